@@ -1,0 +1,59 @@
+# Small helpers shared by every folder's build file.
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order.
+function(quillon_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Same, at any depth (tests/, fuzz/ mirror the source tree).
+function(quillon_add_subfolders_recursive)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file ${lists})
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# quillon_test(NAME <name> SOURCES <files…> [LIBS <targets…>] [LABELS <labels…>])
+# A GoogleTest program registered with CTest as one test. Programs land in build/tests.
+function(quillon_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QUILLON_BACKEND=headless;QUILLON_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLON_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    LABELS "${T_LABELS}")
+endfunction()
+
+# quillon_module(<name> SOURCES <files…> [LIBS <targets…>])
+# A loadable control module: build/modules/<name>.so, no "lib" prefix, entry points with C linkage.
+function(quillon_module NAME)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${NAME} MODULE ${M_SOURCES})
+  target_link_libraries(${NAME} PRIVATE ${M_LIBS})
+  set_target_properties(${NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${QUILLON_MODULE_DIR})
+endfunction()
+
+# quillon_fuzzer(<name> SOURCES <files…> [LIBS <targets…>])
+# A libFuzzer target; only built when QUILLON_FUZZ is on (clang, Asan build type).
+function(quillon_fuzzer NAME)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUILLON_FUZZ)
+    return()
+  endif()
+  add_executable(${NAME} ${F_SOURCES})
+  target_compile_options(${NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${NAME} PRIVATE ${F_LIBS})
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
