@@ -213,6 +213,13 @@ BOOL Dc::bitBlt(int x, int y, int width, int height, const Dc* src, int xSrc, in
             for (const Rect& clip : m_effClip.rects()) {
                 const Rect v = clip.intersected(valid);
                 if (v.isEmpty()) continue;
+                const int sx = v.left - dn.left + sn.left;
+                if (v.left == 0 && v.width() == m_surface->width() && sx == 0 && v.width() == src->m_surface->width()) {
+                    // Whole rows on both sides: one run of memory.
+                    raster::blitRowRop3(m_surface->row(v.top), src->m_surface->row(v.top - dn.top + sn.top), v.width() * v.height(),
+                                        nullptr, 1, 0, c);
+                    continue;
+                }
                 for (int yy = v.top; yy < v.bottom; ++yy) {
                     const Pixel* s = src->m_surface->row(yy - dn.top + sn.top) + (v.left - dn.left + sn.left);
                     raster::blitRowRop3(m_surface->row(yy) + v.left, s, v.width(), nullptr, 1, 0, c);
