@@ -2,6 +2,7 @@
 // Text output flags and the small text helpers that do not need a device context. The numbers are
 // the platform's: controls combine them arithmetically and stored forms carry them.
 
+#include "platform/gfx/constants.h"
 #include "platform/gfx/font.h"
 #include "platform/types.h"
 
@@ -36,16 +37,9 @@ constexpr UINT DT_PREFIXONLY = 0x00200000;
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
 
-// Text alignment (Dc::setTextAlign). Horizontal and vertical parts are fields, not single bits:
-// TA_CENTER is TA_RIGHT plus another bit, TA_BASELINE is TA_BOTTOM plus another bit.
-constexpr UINT TA_NOUPDATECP = 0;
-constexpr UINT TA_UPDATECP = 1;
-constexpr UINT TA_LEFT = 0;
-constexpr UINT TA_RIGHT = 2;
-constexpr UINT TA_CENTER = 6;
-constexpr UINT TA_TOP = 0;
-constexpr UINT TA_BOTTOM = 8;
-constexpr UINT TA_BASELINE = 24;
+// Text alignment values (TA_*) and background modes live with the other context constants in
+// constants.h. Horizontal and vertical alignment are fields, not single bits: TA_CENTER is TA_RIGHT
+// plus another bit, TA_BASELINE is TA_BOTTOM plus another bit.
 constexpr UINT TA_HORIZONTAL_MASK = TA_CENTER;
 constexpr UINT TA_VERTICAL_MASK = TA_BASELINE;
 
