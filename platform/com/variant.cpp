@@ -305,6 +305,41 @@ bool parseDate(std::string_view text, Date& out) {
 
 namespace {
 
+// Plain decimal text to currency without passing through binary floating point, so "1.00005" rounds
+// as written (half to even on the fifth decimal). Returns false for text of another shape.
+bool parseCurrencyExact(std::string_view text, Currency& out, bool& overflow) {
+    text = trim(text);
+    overflow = false;
+    bool neg = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        neg = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const auto dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view frac = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+    if (whole.empty() && frac.empty()) return false;
+    for (char c : whole) if (c < '0' || c > '9') return false;
+    for (char c : frac) if (c < '0' || c > '9') return false;
+    // Magnitude in units of 1/10000, built in unsigned 128 bits so it cannot wrap.
+    unsigned __int128 mag = 0;
+    for (char c : whole) {
+        mag = mag * 10 + static_cast<unsigned>(c - '0');
+        if (mag > (static_cast<unsigned __int128>(1) << 64)) { overflow = true; return true; }
+    }
+    for (std::size_t i = 0; i < 4; ++i) mag = mag * 10 + (i < frac.size() ? static_cast<unsigned>(frac[i] - '0') : 0u);
+    if (frac.size() > 4) {
+        const int next = frac[4] - '0';
+        bool beyond = false;
+        for (std::size_t i = 5; i < frac.size(); ++i) beyond = beyond || frac[i] != '0';
+        if (next > 5 || (next == 5 && (beyond || (mag % 2) == 1))) ++mag;
+    }
+    const unsigned __int128 limit = neg ? (static_cast<unsigned __int128>(1) << 63) : (static_cast<unsigned __int128>(1) << 63) - 1;
+    if (mag > limit) { overflow = true; return true; }
+    out.scaled = neg ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(mag)) : static_cast<std::int64_t>(mag);
+    return true;
+}
+
 // The number a scalar variant stands for; objects give their default value.
 HRESULT numericValue(const Variant& v, double& out) {
     switch (v.vt()) {
@@ -355,6 +390,15 @@ HRESULT Variant::tryChangeType(VARTYPE to, Variant& out) const {
     case VT_CY:
     case VT_DATE: {
         double d = 0;
+        if (src.vt() == VT_BSTR && to == VT_CY) {
+            Currency c;
+            bool overflow = false;
+            if (parseCurrencyExact(src.str(), c, overflow)) {
+                if (overflow) return DISP_E_OVERFLOW;
+                out = Variant(c);
+                return S_OK;
+            }
+        }
         if (src.vt() == VT_BSTR && to == VT_DATE) {
             Date parsed;
             if (parseDate(src.str(), parsed)) { out = Variant(parsed); return S_OK; }
