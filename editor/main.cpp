@@ -9,6 +9,7 @@
 #include "editor/model/rc_error.h"
 #include "editor/model/rc_project.h"
 #ifdef TRAMLEX_AUTOMATION
+#include "editor/automation/registration.h"
 #include "editor/automation/server.h"
 #endif
 

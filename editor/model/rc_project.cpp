@@ -158,6 +158,9 @@ void RcProject::newLanguage(LanguageKind kind, std::string_view name) {
     std::string chosen(name);
     if (chosen.empty()) chosen = m_choose(m_languageList);
     if (chosen.empty()) return;
+    if (chosen.find_first_of("{}") != std::string::npos) {
+        throw RcError(RcError::Kind::BadInput, "a language name cannot contain braces: " + chosen.substr(0, 200));
+    }
     if (auto found = findTable(chosen)) {
         activate(*found);
         m_dirty = true;

@@ -51,6 +51,7 @@ public:
     // case nothing was replaced and dirty is unchanged.
     void save(const std::string& path);
     void print();
+    // A name with a brace is refused with RcError(BadInput): it could not be read back from the title.
     void newLanguage(LanguageKind kind, std::string_view name = {});
     std::optional<std::size_t> findTable(std::string_view name) const;
     // Failures of the operation itself (no table, no selection, a number nobody holds) give an empty

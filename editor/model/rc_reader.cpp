@@ -8,7 +8,8 @@
 //   6. lines without "Language": STRINGTABLE, BEGIN, END, BLOCK are skipped; #define and #include lines are
 //      kept; a version key with a comma sets that version field; anything else is an entry;
 //   7. lines with "Language": without "_" skipped; "_" before "Language" makes an entry; otherwise the
-//      text after "_" (up to a comma) names the language whose table receives the following entries.
+//      text after "_" (up to a comma) names the language whose table receives the following entries;
+//      a name with a brace is refused, since the table's title "{NAME} Resources" could not hold it.
 #include "editor/model/rc_reader.h"
 
 #include "editor/model/escape_table.h"
@@ -113,6 +114,10 @@ public:
         std::string_view name = text.substr(underscore + 1);
         std::size_t comma = name.find(',');
         if (comma != std::string_view::npos) name = trim(name.substr(0, comma));
+        // The name is read back from between the braces of the table's title, so it cannot hold one.
+        if (name.find_first_of("{}") != std::string_view::npos) {
+            refuse(lineNo, text, "a language name cannot contain braces");
+        }
         std::optional<std::size_t> found = findTableIn(doc.tables, name);
         if (found) {
             m_current = static_cast<int>(*found);

@@ -207,6 +207,7 @@ TEST(NewLanguage, CopiesDefaultRowsMarkingAllButBindings) {
     project.newLanguage(LanguageKind::Named, "default");
     EXPECT_EQ(project.tables().size(), 2u);
     EXPECT_EQ(project.activeIndex(), 0);
+    EXPECT_THROW(project.newLanguage(LanguageKind::Named, "Bad}Name"), RcError);
     // An empty choice ends the operation.
     project.setChooseLanguage([](const std::vector<std::string>&) { return std::string(); });
     project.newLanguage(LanguageKind::Named);

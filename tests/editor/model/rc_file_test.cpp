@@ -177,6 +177,7 @@ TEST(RcFile, BadEntryLinesAreRefusedNamingTheLineAndChangeNothing) {
         {"IDS_A + 100000 \"too big\"\r\n", "line 1"},
         {"IDS_A + 123456789012345678901234567890 \"way too big\"\r\n", "line 1"},
         {"IDS_A + -4 \"negative\"\r\n", "line 1"},
+        {"IDS_A + 1 \"x\"\r\nLANGUAGE CTRY_A}B, 0\r\n", "line 2"},
     };
     for (const auto& [text, where] : cases) {
         writeFile(dir.file("bad.rc"), text);
