@@ -57,7 +57,7 @@ void makeInputs() {
     for (std::size_t l = 0; l < kLanguages.size(); ++l) {
         rc += "STRINGTABLE\r\nLANGUAGE CTRY_" + kLanguages[l] + ", 0\r\nBEGIN\r\n";
         std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-        for (int n = 1; n <= kStrings; ++n) {
+        for (int n = 0; n < kStrings; ++n) {  // 00000 to 99999: every number the field holds
             std::string text = textFor(static_cast<int>(l), n);
             char number[8];
             std::snprintf(number, sizeof number, "%05d", n);
@@ -114,7 +114,7 @@ public:
     std::map<std::string, double> timePerRound;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.skipped && run.run_type == Run::RT_Iteration) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 timePerRound[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }

@@ -58,7 +58,8 @@ public:
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
                 name = value.substr(1, value.size() - 2);
             }
-            m_scratch = "LANGUAGE CTRY_";
+            m_scratch.clear();
+            m_scratch.append("LANGUAGE CTRY_");
             m_scratch.append(name);
             m_scratch.append(", 0");
             text = m_scratch;
@@ -154,7 +155,8 @@ private:
         } else if ((sep = head.find(',')) != std::string_view::npos ||
                    (sep = head.find(' ')) != std::string_view::npos ||
                    (sep = head.find('\t')) != std::string_view::npos) {
-            m_scratch = "0";
+            m_scratch.clear();
+            m_scratch.push_back('0');
             m_scratch.append(trim(head.substr(sep)));
             number = parseStringNumber(m_scratch);
         } else {
