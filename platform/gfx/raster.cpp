@@ -1,0 +1,121 @@
+#include "platform/gfx/raster.h"
+
+namespace plat::raster {
+
+namespace {
+
+// One loop per operation so the compiler vectorises each; `op` is inlined.
+template <class Op>
+inline void rowLoop(Pixel* dst, int n, Op op)
+{
+    for (int i = 0; i < n; ++i) dst[i] = op(dst[i]);
+}
+
+} // namespace
+
+void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
+{
+    if (n <= 0) return;
+    p &= kRgbMask;
+    switch (r2) {
+    case R2_COPYPEN:
+        for (int i = 0; i < n; ++i) dst[i] = p;
+        return;
+    case R2_BLACK:
+        for (int i = 0; i < n; ++i) dst[i] = 0;
+        return;
+    case R2_WHITE:
+        for (int i = 0; i < n; ++i) dst[i] = kRgbMask;
+        return;
+    case R2_NOP: return;
+    case R2_NOT: rowLoop(dst, n, [](Pixel d) { return ~d & kRgbMask; }); return;
+    case R2_XORPEN: rowLoop(dst, n, [p](Pixel d) { return (d ^ p) & kRgbMask; }); return;
+    case R2_NOTXORPEN: rowLoop(dst, n, [p](Pixel d) { return ~(d ^ p) & kRgbMask; }); return;
+    case R2_MASKPEN: rowLoop(dst, n, [p](Pixel d) { return d & p; }); return;
+    case R2_MERGEPEN: rowLoop(dst, n, [p](Pixel d) { return (d | p) & kRgbMask; }); return;
+    default: {
+        const int r = r2;
+        rowLoop(dst, n, [p, r](Pixel d) { return rop2(r, p, d); });
+        return;
+    }
+    }
+}
+
+void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t* mask, int period, int phase, int r2)
+{
+    int k = phase;
+    for (int i = 0; i < n; ++i) {
+        if (!mask || mask[k]) dst[i] = rop2(r2, pattern[k], dst[i]);
+        if (++k == period) k = 0;
+    }
+}
+
+void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int period, int phase, BYTE code)
+{
+    if (n <= 0) return;
+    switch (code) {
+    case 0xCC: // SRCCOPY
+        for (int i = 0; i < n; ++i) dst[i] = src[i] & kRgbMask;
+        return;
+    case 0x88: // SRCAND
+        for (int i = 0; i < n; ++i) dst[i] = dst[i] & src[i] & kRgbMask;
+        return;
+    case 0xEE: // SRCPAINT
+        for (int i = 0; i < n; ++i) dst[i] = (dst[i] | src[i]) & kRgbMask;
+        return;
+    case 0x66: // SRCINVERT
+        for (int i = 0; i < n; ++i) dst[i] = (dst[i] ^ src[i]) & kRgbMask;
+        return;
+    case 0x33: // NOTSRCCOPY
+        for (int i = 0; i < n; ++i) dst[i] = ~src[i] & kRgbMask;
+        return;
+    case 0x55: // DSTINVERT
+        for (int i = 0; i < n; ++i) dst[i] = ~dst[i] & kRgbMask;
+        return;
+    case 0x00: // BLACKNESS
+        for (int i = 0; i < n; ++i) dst[i] = 0;
+        return;
+    case 0xFF: // WHITENESS
+        for (int i = 0; i < n; ++i) dst[i] = kRgbMask;
+        return;
+    case 0xAA: return; // destination unchanged
+    default: break;
+    }
+    if (period == 1 && pattern) {
+        const Pixel p = pattern[0] & kRgbMask;
+        switch (code) {
+        case 0xF0: // PATCOPY
+            for (int i = 0; i < n; ++i) dst[i] = p;
+            return;
+        case 0x5A: // PATINVERT
+            for (int i = 0; i < n; ++i) dst[i] = (dst[i] ^ p) & kRgbMask;
+            return;
+        default: break;
+        }
+    }
+    // The general case: the truth table, minterm by minterm, over whole words.
+    int k = phase;
+    for (int i = 0; i < n; ++i) {
+        const Pixel p = pattern ? pattern[k] : 0;
+        const Pixel s = src ? src[i] : 0;
+        dst[i] = rop3(code, p, s, dst[i]);
+        if (++k == period) k = 0;
+    }
+}
+
+std::span<const int> penDashes(int style)
+{
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
+    default: return {};
+    }
+}
+
+} // namespace plat::raster
