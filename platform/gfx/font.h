@@ -126,5 +126,8 @@ private:
 // nothing to enumerate).
 using FontFamilyCallback = std::function<int(const LogFont&, const TextMetrics&, int fontType)>;
 int enumFontFamilies(const FontFamilyCallback& callback);
+// The same for the one family of that name (case does not matter): the callback runs once when it is
+// installed and not at all otherwise, so a caller can tell a missing face from an installed one.
+int enumFontFamilies(std::string_view family, const FontFamilyCallback& callback);
 
 } // namespace plat

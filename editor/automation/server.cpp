@@ -1,0 +1,267 @@
+#include "editor/automation/server.h"
+
+#include <systemd/sd-bus.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "editor/model/rc_error.h"
+
+namespace tramlex {
+namespace {
+
+const char* errorName(RcError::Kind kind) {
+    switch (kind) {
+        case RcError::Kind::FileNotFound: return "org.quillon.Tramlex.Error.FileNotFound";
+        case RcError::Kind::Io: return "org.quillon.Tramlex.Error.Io";
+        case RcError::Kind::BadInput: return "org.quillon.Tramlex.Error.BadInput";
+        case RcError::Kind::Range: return "org.quillon.Tramlex.Error.Range";
+        case RcError::Kind::NoPrinter: return "org.quillon.Tramlex.Error.NoPrinter";
+    }
+    return "org.quillon.Tramlex.Error";
+}
+
+// Runs one call; an exception becomes the call's error instead of leaving the bus callback.
+template <typename Fn>
+int guarded(sd_bus_error* error, Fn&& fn) {
+    try {
+        return fn();
+    } catch (const RcError& e) {
+        return sd_bus_error_set(error, errorName(e.kind()), e.what());
+    } catch (const std::bad_alloc&) {
+        return -ENOMEM;
+    } catch (const std::exception& e) {
+        return sd_bus_error_set(error, "org.quillon.Tramlex.Error", e.what());
+    }
+}
+
+}  // namespace
+
+struct AutomationServer::Impl {
+    RCInterface object;
+    sd_bus* bus = nullptr;
+    sd_bus_slot* slot = nullptr;
+
+    Impl(RcProject& project, EditorWindow& window) : object(project, window) {}
+
+    static RCInterface& of(void* userdata) { return static_cast<Impl*>(userdata)->object; }
+
+    static int openRC(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        const char* name = nullptr;
+        int r = sd_bus_message_read(m, "s", &name);
+        if (r < 0) return r;
+        return guarded(error, [&] {
+            std::string filename = name;
+            int result = of(userdata).openRC(filename);
+            return sd_bus_reply_method_return(m, "bs", result, filename.c_str());
+        });
+    }
+
+    static int terminate(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        return guarded(error, [&] {
+            of(userdata).terminate();
+            return sd_bus_reply_method_return(m, "");
+        });
+    }
+
+    static int update(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        std::int32_t number = 0;
+        const char* value = nullptr;
+        int r = sd_bus_message_read(m, "is", &number, &value);
+        if (r < 0) return r;
+        return guarded(error, [&] {
+            std::string text = value;
+            int result = of(userdata).update(number, text);
+            return sd_bus_reply_method_return(m, "bis", result, number, text.c_str());
+        });
+    }
+
+    static int remove(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        std::int32_t number = 0;
+        int r = sd_bus_message_read(m, "i", &number);
+        if (r < 0) return r;
+        return guarded(error, [&] {
+            int result = of(userdata).remove(number);
+            return sd_bus_reply_method_return(m, "bi", result, number);
+        });
+    }
+
+    static int add(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        std::int32_t number = 0;
+        const char* value = nullptr;
+        int r = sd_bus_message_read(m, "is", &number, &value);
+        if (r < 0) return r;
+        return guarded(error, [&] {
+            std::string text = value;
+            int result = of(userdata).add(number, text);
+            return sd_bus_reply_method_return(m, "bis", result, number, text.c_str());
+        });
+    }
+
+    static int saveRC(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        const char* name = nullptr;
+        int r = sd_bus_message_read(m, "s", &name);
+        if (r < 0) return r;
+        return guarded(error, [&] {
+            std::string filename = name;
+            int result = of(userdata).saveRC(filename);
+            return sd_bus_reply_method_return(m, "bs", result, filename.c_str());
+        });
+    }
+
+    static int fetch(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        std::int32_t number = 0;
+        int r = sd_bus_message_read(m, "i", &number);
+        if (r < 0) return r;
+        return guarded(error, [&] {
+            std::string text = of(userdata).fetch(number);
+            return sd_bus_reply_method_return(m, "si", text.c_str(), number);
+        });
+    }
+
+    static int getVisible(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
+                          sd_bus_error*) {
+        return sd_bus_message_append(reply, "b", static_cast<int>(of(userdata).visible()));
+    }
+    static int setVisible(sd_bus* bus, const char* path, const char* interface, const char* property,
+                          sd_bus_message* value, void* userdata, sd_bus_error*) {
+        int visible = 0;
+        int r = sd_bus_message_read(value, "b", &visible);
+        if (r < 0) return r;
+        of(userdata).setVisible(visible != 0);
+        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+    }
+
+    static int getLanguage(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
+                           sd_bus_error*) {
+        return sd_bus_message_append(reply, "s", of(userdata).language().c_str());
+    }
+    static int setLanguage(sd_bus* bus, const char* path, const char* interface, const char* property,
+                           sd_bus_message* value, void* userdata, sd_bus_error* error) {
+        const char* name = nullptr;
+        int r = sd_bus_message_read(value, "s", &name);
+        if (r < 0) return r;
+        r = guarded(error, [&] {
+            of(userdata).setLanguage(name);
+            return 0;
+        });
+        if (r < 0) return r;
+        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+    }
+
+    static int getWindowState(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                              void* userdata, sd_bus_error*) {
+        return sd_bus_message_append(reply, "n", of(userdata).windowState());
+    }
+    static int setWindowState(sd_bus* bus, const char* path, const char* interface, const char* property,
+                              sd_bus_message* value, void* userdata, sd_bus_error* error) {
+        std::int16_t state = 0;
+        int r = sd_bus_message_read(value, "n", &state);
+        if (r < 0) return r;
+        r = guarded(error, [&] {
+            of(userdata).setWindowState(state);
+            return 0;
+        });
+        if (r < 0) return r;
+        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+    }
+
+    // The bus-side table of the members; names and signatures must agree with kRCInterfaceMembers, which
+    // the tests check through introspection.
+    static const sd_bus_vtable* vtable() {
+        static const sd_bus_vtable table[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_WRITABLE_PROPERTY("Visible", "b", getVisible, setVisible, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+            SD_BUS_WRITABLE_PROPERTY("Language", "s", getLanguage, setLanguage, 0,
+                                     SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+            SD_BUS_WRITABLE_PROPERTY("WindowState", "n", getWindowState, setWindowState, 0,
+                                     SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+            SD_BUS_METHOD_WITH_NAMES("OpenRC", "s", SD_BUS_PARAM(Filename), "bs", SD_BUS_PARAM(result)
+                                     SD_BUS_PARAM(Filename), openRC, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD("Terminate", "", "", terminate, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD_WITH_NAMES("Update", "is", SD_BUS_PARAM(RCNum) SD_BUS_PARAM(RCValue), "bis",
+                                     SD_BUS_PARAM(result) SD_BUS_PARAM(RCNum) SD_BUS_PARAM(RCValue), update,
+                                     SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD_WITH_NAMES("Delete", "i", SD_BUS_PARAM(RCNum), "bi", SD_BUS_PARAM(result)
+                                     SD_BUS_PARAM(RCNum), remove, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD_WITH_NAMES("Add", "is", SD_BUS_PARAM(RCNum) SD_BUS_PARAM(RCValue), "bis",
+                                     SD_BUS_PARAM(result) SD_BUS_PARAM(RCNum) SD_BUS_PARAM(RCValue), add,
+                                     SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD_WITH_NAMES("SaveRC", "s", SD_BUS_PARAM(Filename), "bs", SD_BUS_PARAM(result)
+                                     SD_BUS_PARAM(Filename), saveRC, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD_WITH_NAMES("Fetch", "i", SD_BUS_PARAM(RCNum), "si", SD_BUS_PARAM(result)
+                                     SD_BUS_PARAM(RCNum), fetch, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_VTABLE_END,
+        };
+        return table;
+    }
+};
+
+AutomationServer::AutomationServer(RcProject& project, EditorWindow& window)
+    : m_impl(std::make_unique<Impl>(project, window)) {}
+
+AutomationServer::~AutomationServer() {
+    if (m_impl->slot != nullptr) sd_bus_slot_unref(m_impl->slot);
+    if (m_impl->bus != nullptr) sd_bus_flush_close_unref(m_impl->bus);
+}
+
+int AutomationServer::start(std::string& error) {
+    int r = sd_bus_open_user(&m_impl->bus);
+    if (r < 0) {
+        error = std::string("cannot connect to the session bus: ") + std::strerror(-r);
+        return r;
+    }
+    const std::string path(kObjectPath);
+    const std::string interface(kInterfaceName);
+    r = sd_bus_add_object_vtable(m_impl->bus, &m_impl->slot, path.c_str(), interface.c_str(), Impl::vtable(),
+                                 m_impl.get());
+    if (r < 0) {
+        error = std::string("cannot publish the object: ") + std::strerror(-r);
+        return r;
+    }
+    r = sd_bus_request_name(m_impl->bus, std::string(kBusName).c_str(), 0);
+    if (r < 0) {
+        error = std::string("cannot take the bus name ") + std::string(kBusName) + ": " + std::strerror(-r);
+        return r;
+    }
+    return 0;
+}
+
+int AutomationServer::run() {
+    for (;;) {
+        int r = sd_bus_process(m_impl->bus, nullptr);
+        if (r < 0) return r;
+        if (m_impl->object.closed()) break;
+        if (r > 0) continue;
+        r = sd_bus_wait(m_impl->bus, UINT64_MAX);
+        if (r < 0 && r != -EINTR) return r;
+    }
+    sd_bus_flush(m_impl->bus);
+    return 0;
+}
+
+int runAutomationServer(RcProject& project) {
+    // Nobody sits in front of the server: the in-use question is answered No, messages go to the log.
+    project.setAsk([](std::string_view) { return Answer::No; });
+    project.setTell([](std::string_view message) {
+        std::fprintf(stderr, "tramlex: %.*s\n", static_cast<int>(message.size()), message.data());
+    });
+    EditorWindow window;
+    AutomationServer server(project, window);
+    std::string error;
+    if (server.start(error) < 0) {
+        std::fprintf(stderr, "tramlex: %s\n", error.c_str());
+        return 1;
+    }
+    int r = server.run();
+    if (r < 0) {
+        std::fprintf(stderr, "tramlex: the session bus failed: %s\n", std::strerror(-r));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tramlex

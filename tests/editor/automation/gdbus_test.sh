@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Drives "tramlex --automation" with gdbus on the private bus this script runs on, then checks that
+# registration lets a fresh bus start the server on demand. Usage: gdbus_test.sh path/to/tramlex
+set -euo pipefail
+tramlex=$1
+dir=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect() { [ "$1" = "$2" ] || fail "expected [$2], got [$1]"; }
+iface=org.quillon.Tramlex.RCInterface
+call() {
+    local method=$1
+    shift
+    gdbus call --session --dest org.quillon.Tramlex --object-path /org/quillon/Tramlex/RCInterface \
+        --method "$iface.$method" "$@"
+}
+prop() {
+    gdbus call --session --dest org.quillon.Tramlex --object-path /org/quillon/Tramlex/RCInterface \
+        --method "org.freedesktop.DBus.Properties.$1" "$iface" "${@:2}"
+}
+
+"$tramlex" --automation &
+pid=$!
+gdbus wait --session --timeout 30 org.quillon.Tramlex
+
+rc=$dir/app.rc
+expect "$(call OpenRC "$rc")" "(false, '$rc')"
+expect "$(call Add 0 'Hello')" "(true, 1, 'Hello')"
+expect "$(call Add 0 '')" "(true, 2, '')"
+expect "$(call Update 2 'Second')" "(true, 2, 'Second')"
+expect "$(call Fetch 2)" "('Second', 2)"
+expect "$(call Fetch 9)" "('', 9)"
+expect "$(call Delete 9)" "(true, 0)"
+expect "$(call OpenRC "$rc")" "(false, '$rc')"
+expect "$(call Fetch 1)" "('Hello', 1)"
+
+expect "$(prop Get Visible)" "(<false>,)"
+prop Set Visible '<true>' >/dev/null
+expect "$(prop Get Visible)" "(<true>,)"
+prop Set WindowState '<int16 2>' >/dev/null
+expect "$(prop Get WindowState)" "(<int16 2>,)"
+prop Set Language "<'France'>" >/dev/null
+expect "$(prop Get Language)" "(<'France'>,)"
+expect "$(call Fetch 1)" "('<TRNS>Hello', 1)"
+
+expect "$(call SaveRC "$rc")" "(false, '$rc')"
+grep -q $'^\tIDS_FRANCE + 00002\t"<TRNS>Second"\r$' "$rc" || fail "saved file lacks the French row"
+grep -q $'^#define IDS_DEFAULT CTRY_DEFAULT<<16 // Shift Left 16 bits\r$' "$dir/app.H" || fail "header"
+
+# A failing save is an error of the call; the server goes on serving.
+if call SaveRC "$dir/missing/x.rc" >/dev/null 2>"$dir/err"; then fail "save into a missing folder succeeded"; fi
+grep -q 'org.quillon.Tramlex.Error.Io' "$dir/err" || fail "unexpected error: $(cat "$dir/err")"
+expect "$(call Fetch 2)" "('<TRNS>Second', 2)"
+
+expect "$(call Terminate)" "()"
+wait "$pid" || fail "server exit status $?"
+pid=
+
+# Registration: a bus started afterwards finds the service file and starts the server on demand.
+data=$dir/data
+XDG_DATA_HOME=$data "$tramlex" --register
+service=$data/dbus-1/services/org.quillon.Tramlex.service
+grep -qx "Exec=$(readlink -f "$tramlex") --automation" "$service" || fail "service file: $(cat "$service")"
+XDG_DATA_HOME=$data dbus-run-session -- bash -c '
+    set -e
+    out=$(gdbus call --session --dest org.quillon.Tramlex --object-path /org/quillon/Tramlex/RCInterface \
+        --method org.quillon.Tramlex.RCInterface.Fetch 1)
+    [ "$out" = "('"''"', 1)" ] || { echo "activated server answered $out" >&2; exit 1; }
+    gdbus call --session --dest org.quillon.Tramlex --object-path /org/quillon/Tramlex/RCInterface \
+        --method org.quillon.Tramlex.RCInterface.Terminate >/dev/null
+' || fail "start on demand"
+XDG_DATA_HOME=$data "$tramlex" --unregister
+[ ! -e "$service" ] || fail "service file left after --unregister"
+echo PASS
