@@ -126,6 +126,39 @@ bool decodeRegion(std::span<const WORD> w, Region& out, std::string* error)
     return true;
 }
 
+std::vector<WORD> encodeLogFont(const LogFont& f)
+{
+    std::vector<WORD> w = {w16(f.height), w16(f.width), w16(f.escapement), w16(f.orientation), w16(f.weight)};
+    std::vector<BYTE> b = {static_cast<BYTE>(f.italic ? 1 : 0), static_cast<BYTE>(f.underline ? 1 : 0), static_cast<BYTE>(f.strikeOut ? 1 : 0),
+                           f.charSet, f.outPrecision, f.clipPrecision, f.quality, f.pitchAndFamily};
+    std::string face = f.faceName.substr(0, 31);
+    b.insert(b.end(), face.begin(), face.end());
+    b.resize(8 + 32, 0);
+    appendBytes(w, b);
+    return w;
+}
+
+LogFont decodeLogFont(std::span<const WORD> w)
+{
+    LogFont f;
+    f.height = s16(w[0]);
+    f.width = s16(w[1]);
+    f.escapement = s16(w[2]);
+    f.orientation = s16(w[3]);
+    f.weight = s16(w[4]);
+    const std::vector<BYTE> b = bytesOf(w.subspan(5));
+    f.italic = b[0] != 0;
+    f.underline = b[1] != 0;
+    f.strikeOut = b[2] != 0;
+    f.charSet = b[3];
+    f.outPrecision = b[4];
+    f.clipPrecision = b[5];
+    f.quality = b[6];
+    f.pitchAndFamily = b[7];
+    for (std::size_t i = 8; i < b.size() && i < 8 + 32 && b[i] != 0; ++i) f.faceName.push_back(static_cast<char>(b[i]));
+    return f;
+}
+
 int dibOffset(const MetaRecord& r)
 {
     const std::size_t n = r.rdParm.size();
@@ -196,7 +229,7 @@ std::string validate(const MetaRecord& r)
     case META_ARC:
     case META_PIE:
     case META_CHORD: return need(8);
-    case META_CREATEFONTINDIRECT: return need(9);
+    case META_CREATEFONTINDIRECT: return need(9);  // the face name may be short or absent
     case META_POLYGON:
     case META_POLYLINE:
         if (n < 1 || n < 1 + 2 * static_cast<std::size_t>(p[0])) return "point count runs past the record";
@@ -415,9 +448,34 @@ BOOL playMetaFileRecord(Dc& dc, HandleTable& table, const MetaRecord& r, UINT)
         if (!meta::decodeRegion(p, reg)) return 0;
         return table.add(reg) >= 0;
     }
-    case META_CREATEFONTINDIRECT:
-        // The slot is taken even while fonts cannot be realised here, so later indexes stay right.
-        return table.add(Font()) >= 0;
+    case META_CREATEFONTINDIRECT: {
+        const LogFont lf = meta::decodeLogFont(p);
+        // A description with no size and no face is how the stock font was recorded.
+        return table.add(lf == LogFont{} ? Font() : Font(lf)) >= 0;
+    }
+    case META_TEXTOUT: {
+        const std::size_t len = p[0];
+        const std::vector<BYTE> bytes = meta::bytesOf(p.subspan(1, (len + 1) / 2));
+        const std::size_t at = 1 + (len + 1) / 2;
+        return dc.textOut(s16(p[at + 1]), s16(p[at]), std::string_view(reinterpret_cast<const char*>(bytes.data()), len));
+    }
+    case META_EXTTEXTOUT: {
+        const int y = s16(p[0]), x = s16(p[1]);
+        const std::size_t len = p[2];
+        const UINT options = p[3];
+        std::size_t at = 4;
+        Rect rect;
+        const bool hasRect = (options & 0x0006) != 0;
+        if (hasRect) {
+            rect = {s16(p[4]), s16(p[5]), s16(p[6]), s16(p[7])};
+            at = 8;
+        }
+        const std::vector<BYTE> bytes = meta::bytesOf(p.subspan(at, (len + 1) / 2));
+        at += (len + 1) / 2;
+        std::vector<int> dx;
+        for (std::size_t i = at; i < p.size() && dx.size() < len; ++i) dx.push_back(s16(p[i]));
+        return dc.extTextOut(x, y, options, hasRect ? &rect : nullptr, std::string_view(reinterpret_cast<const char*>(bytes.data()), len), dx);
+    }
     case META_SELECTOBJECT: {
         const HandleTable::Object* o = table.get(p[0]);
         if (!o) return 0;

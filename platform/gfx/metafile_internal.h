@@ -25,6 +25,10 @@ std::string validate(const MetaRecord& record);
 std::vector<WORD> encodeRegion(const Region& region);
 bool decodeRegion(std::span<const WORD> words, Region& out, std::string* error = nullptr);
 
+// LOGFONT as the format stores it: five 16-bit fields, eight bytes, a 32-byte face name.
+std::vector<WORD> encodeLogFont(const LogFont& font);
+LogFont decodeLogFont(std::span<const WORD> words);
+
 // Offset (in words) of the embedded DIB of a bitmap record, or -1 when the record has none.
 int dibOffset(const MetaRecord& record);
 

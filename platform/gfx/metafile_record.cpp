@@ -43,9 +43,12 @@ public:
         select(Kind::Brush, brush.id(), m_brush, [&] { createBrush(brush); }, HandleTable::Object(brush));
     }
 
-    void selectFont(const Font&) override
+    void selectFont(const Font& font) override
     {
-        // Font records are written by the text renderer's hooks once fonts can be described.
+        // The null font stands for the stock font: recorded as the default description.
+        const LogFont lf = font.isNull() ? LogFont{} : font.logFont();
+        select(Kind::Font, font.face(), m_font, [&] { record(META_CREATEFONTINDIRECT, meta::encodeLogFont(lf)); },
+               HandleTable::Object(font));
     }
 
     void selectPalette(const Palette& palette) override
@@ -183,7 +186,7 @@ private:
         HandleTable::Object keep; // holds the object so its identity cannot be reused meanwhile
     };
     std::vector<Slot> m_slots;
-    int m_pen = -1, m_brush = -1, m_palette = -1;
+    int m_pen = -1, m_brush = -1, m_font = -1, m_palette = -1;
 
     int allocate(Kind kind, const void* id, HandleTable::Object obj)
     {

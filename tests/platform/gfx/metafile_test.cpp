@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -102,6 +103,37 @@ TEST(Metafile, RecordWriteReadPlayEqualsDrawingDirectly)
         EXPECT_TRUE(read.play(played.dc));
         EXPECT_EQ(played.surface, direct.surface) << "placeable " << placeable;
     }
+}
+
+TEST(Metafile, TextAndFontRecordsPlayLikeDirectText)
+{
+    LogFont lf;
+    lf.height = -16;
+    lf.weight = FW_BOLD;
+    lf.italic = true;
+    lf.faceName = "DejaVu Sans";
+    auto scene = [&](Dc& dc) {
+        auto f = dc.select(Font(lf));
+        dc.setTextColor(0x0000C0);
+        dc.setBkMode(TRANSPARENT);
+        dc.textOut(2, 2, "Quillon");
+        const Rect box{2, 24, 70, 44};
+        dc.setBkColor(0xC0FFC0);
+        dc.extTextOut(4, 26, 0x0002 | 0x0004, &box, "clip me please");
+    };
+    Canvas direct(80, 50);
+    scene(direct.dc);
+    MetafileRecorder rec;
+    scene(rec.dc());
+    const Metafile mf = Metafile::fromBytes(rec.close().toBytes(false));
+    std::vector<WORD> functions;
+    for (const MetaRecord& r : mf.records()) functions.push_back(r.rdFunction);
+    for (WORD f : {META_CREATEFONTINDIRECT, META_TEXTOUT, META_EXTTEXTOUT})
+        EXPECT_NE(std::find(functions.begin(), functions.end(), f), functions.end()) << std::hex << f;
+    Canvas played(80, 50);
+    mf.play(played.dc);
+    EXPECT_GT(80 * 50 - direct.count(test::kWhite), 100);
+    EXPECT_EQ(played.surface, direct.surface);
 }
 
 TEST(Metafile, PlayingPutsTheCallersObjectsBack)
