@@ -151,6 +151,19 @@ public:
 
     HWND hWnd() const { return m_hWnd; }
 
+    // Tells the container a modal dialog of this control runs for the scope's lifetime (the about box,
+    // a picture chooser), so it can disable its own windows and timers meanwhile.
+    class ModalScope {
+    public:
+        explicit ModalScope(ControlBase& c) : m_site(c.m_site) { if (m_site) m_site->onModalDialog(true); }
+        ~ModalScope() { if (m_site) m_site->onModalDialog(false); }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        RefPtr<IControlSite> m_site;
+    };
+
 protected:
     // Stock properties back to their defaults; overrides call this first, then reset their own.
     virtual void onResetState();

@@ -304,3 +304,19 @@ TEST_F(ModuleTest, TypeInformationAndPropertyPages) {
     EXPECT_EQ(choices[1].help, "Raised");
     EXPECT_TRUE(pageFieldChoices(*ti, ti->pages[0].fields[0]).empty());
 }
+
+TEST_F(ModuleTest, AboutBoxRunsAsAModalDialogOfTheContainer) {
+    RefPtr<IDispatch> ctl = createObject(kProgId);
+    auto control = queryInterface<IControlObject>(ctl);
+    auto site = makeRef<FakeSite>();
+    control->setClientSite(RefPtr<IControlSite>(site.get()));
+    auto cp = queryInterface<IConnectionPointContainer>(ctl)->findConnectionPoint(kEventsIid);
+    auto sink = makeRef<RecordingSink>();
+    std::vector<bool> seenDuringClick;
+    sink->handler = [&](DISPID, std::span<Variant>) { seenDuringClick = site->modalNotifications; };
+    std::uint32_t cookie = 0;
+    cp->advise(RefPtr<IDispatch>(sink.get()), cookie);
+    (void)dispCall(*ctl, "AboutBox");
+    EXPECT_EQ(seenDuringClick, (std::vector<bool>{true}));
+    EXPECT_EQ(site->modalNotifications, (std::vector<bool>{true, false}));
+}
