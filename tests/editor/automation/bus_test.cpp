@@ -221,6 +221,16 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Tramlex.Error.Io");
     EXPECT_EQ(client.fetch(1), "kept");
 
+    // Bytes that are not UTF-8 cannot travel as a D-Bus string: the call fails, the server goes on.
+    client.numberCall("Update", 3, "x");
+    {
+        std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\"\r\n";
+    }
+    EXPECT_EQ(client.fileCall("OpenRC", file("latin1.rc")), "");
+    EXPECT_NE(client.call("Fetch", "i", 1)->error, "");
+    EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
+    client.numberCall("Add", 0, "kept");
+
     client.numberCall("Update", 99999, "last");
     EXPECT_EQ(client.call("Add", "is", 0, "overflow")->error, "org.quillon.Tramlex.Error.Range");
     EXPECT_EQ(client.call("Update", "is", 100000, "x")->error, "org.quillon.Tramlex.Error.Range");
