@@ -57,3 +57,24 @@ function(quillon_fuzzer NAME)
   target_link_libraries(${NAME} PRIVATE ${F_LIBS})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
+
+# quillon_resources(<target> FILES <files…>)
+# Compiles a module's resources into it: each file becomes an entry of the module's resource table
+# (exported as quillonResourceTable, read by platform/res). File names say what they hold:
+#   strings.txt                lines "<number> <text>" (UTF-8; the text runs to the end of the line)
+#   bitmap<N>.bmp  icon<N>.ico  cursor<N>.cur  data<N>.<any>     resource number N
+function(quillon_resources TARGET)
+  cmake_parse_arguments(R "" "" "FILES" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_resources.cpp)
+  set(abs_files)
+  foreach(f ${R_FILES})
+    get_filename_component(a ${f} ABSOLUTE)
+    list(APPEND abs_files ${a})
+  endforeach()
+  string(REPLACE ";" "," joined "${abs_files}")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DFILES=${joined} -P ${PROJECT_SOURCE_DIR}/cmake/quillon_resources.cmake
+    DEPENDS ${abs_files} ${PROJECT_SOURCE_DIR}/cmake/quillon_resources.cmake
+    COMMENT "Resource table of ${TARGET}" VERBATIM)
+  target_sources(${TARGET} PRIVATE ${out})
+endfunction()
