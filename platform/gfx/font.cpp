@@ -178,7 +178,15 @@ MatchResult matchFont(const LogFont& lf, const std::string& face)
     if (!match) return m;
     FcChar8* s = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<const char*>(s);
-    if (FcPatternGetString(match, FC_FAMILY, 0, &s) == FcResultMatch) m.family = reinterpret_cast<const char*>(s);
+    // A face has several family names (typographic and legacy); report the one that was asked for.
+    for (int k = 0; FcPatternGetString(match, FC_FAMILY, k, &s) == FcResultMatch; ++k) {
+        std::string name = reinterpret_cast<const char*>(s);
+        if (k == 0) m.family = name;
+        if (!face.empty() && lower(name) == lower(face)) {
+            m.family = name;
+            break;
+        }
+    }
     FcPatternGetInteger(match, FC_INDEX, 0, &m.index);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &m.fcWeight);
     FcPatternGetInteger(match, FC_SLANT, 0, &m.fcSlant);
@@ -365,8 +373,11 @@ std::shared_ptr<const FontFace> FontFactory::realise(const LogFont& lf)
     if (ft) {
         FT_Set_Char_Size(ft, static_cast<FT_F26Dot6>(std::lround(em * hscale * 64)), static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         bool wantBold = tm.weight >= FW_SEMIBOLD;
-        f.m_impl->synthBold = wantBold && m.fcWeight < FC_WEIGHT_DEMIBOLD;
-        f.m_impl->synthItalic = lf.italic && m.fcSlant == FC_SLANT_ROMAN;
+        // The face file says what it is; fontconfig's answer may already carry synthetic styles.
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        bool faceBold = (ft->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->usWeightClass >= FW_SEMIBOLD);
+        f.m_impl->synthBold = wantBold && !faceBold;
+        f.m_impl->synthItalic = lf.italic && !(ft->style_flags & FT_STYLE_FLAG_ITALIC);
         f.m_impl->boldStrength = std::max<FT_Pos>(32, static_cast<FT_Pos>(std::lround(em * 64 / 24)));
         if (f.m_impl->synthBold) tm.overhang = 0;
     }

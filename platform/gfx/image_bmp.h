@@ -2,16 +2,13 @@
 // BMP files and packed device-independent bitmaps (the same without the 14-byte file header, as icons
 // and clipboards carry them).
 
+#include "platform/gfx/constants.h"
 #include "platform/gfx/image.h"
 
 namespace plat {
 
-// Compression codes, as stored in the header.
-constexpr std::uint32_t BI_RGB = 0;
-constexpr std::uint32_t BI_RLE8 = 1;
-constexpr std::uint32_t BI_RLE4 = 2;
-constexpr std::uint32_t BI_BITFIELDS = 3;
-constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
+// Compression codes beyond those in constants.h: four masks, the fourth for alpha.
+constexpr DWORD BI_ALPHABITFIELDS = 6;
 
 struct BmpWriteOptions {
     enum class Header { Info, Core }; // Info: the 40-byte header (124 with alpha); Core: the OS/2 12-byte one

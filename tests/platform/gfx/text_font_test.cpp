@@ -254,3 +254,28 @@ TEST(Utf8, DecodesAndReplacesBadBytes)
     }
     EXPECT_EQ(encodeUtf8(decodeUtf8("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")), "h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
+
+TEST(Font, MissingBoldAndItalicAreSynthesised)
+{
+    // This family has a single light face: bold and italic must be made from it.
+    LogFont lf;
+    lf.height = -20;
+    lf.faceName = "DejaVu Sans Light";
+    Font light(lf);
+    ASSERT_EQ(light.faceName(), "DejaVu Sans Light");
+    lf.weight = FW_BOLD;
+    Font bold(lf);
+    lf.weight = FW_NORMAL;
+    lf.italic = true;
+    Font italic(lf);
+
+    auto ink = [](const Glyph& g) {
+        int n = 0;
+        for (auto c : g.coverage) n += c;
+        return n;
+    };
+    EXPECT_GT(bold.face()->advance(U'H'), light.face()->advance(U'H'));
+    EXPECT_GT(ink(bold.face()->glyph(U'H')), ink(light.face()->glyph(U'H')) * 5 / 4);
+    // Slanting leans the top of "l" to the right: its bitmap grows wider.
+    EXPECT_GT(italic.face()->glyph(U'l').width, light.face()->glyph(U'l').width + 2);
+}

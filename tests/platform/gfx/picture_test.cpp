@@ -1,0 +1,187 @@
+// Pictures: types, himetric sizes, loading by signature, saving back, and rendering each kind.
+
+#include "platform/gfx/picture.h"
+#include "platform/gfx/image_bmp.h"
+#include "platform/gfx/image_ico.h"
+#include "platform/gfx/image_png.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr Pixel kGrey = 0x808080;
+
+Surface quadrants()
+{
+    Surface s(2, 2);
+    s.setPixel(0, 0, 0xFF0000);
+    s.setPixel(1, 0, 0x00FF00);
+    s.setPixel(0, 1, 0x0000FF);
+    s.setPixel(1, 1, 0xFFFF00);
+    return s;
+}
+
+Metafile redSquare(bool placeable)
+{
+    MetafileRecorder rec;
+    rec.dc().fillRect({0, 0, 100, 100}, Brush(RGB(255, 0, 0)));
+    Metafile mf = rec.close();
+    if (placeable) mf.setPlaceable(PlaceableHeader{{0, 0, 100, 100}, 1440});
+    return mf;
+}
+
+} // namespace
+
+TEST(Picture, TypesAndSizes)
+{
+    EXPECT_EQ(Picture().type(), PICTYPE_NONE);
+    EXPECT_EQ(Picture::uninitialized().type(), PICTYPE_UNINITIALIZED);
+    EXPECT_TRUE(Picture::uninitialized().save().empty());
+
+    Bitmap bmp(32, 16);
+    Picture p = Picture::fromBitmap(bmp);
+    EXPECT_EQ(p.type(), PICTYPE_BITMAP);
+    EXPECT_EQ(p.pixelSize(), (Size{32, 16}));
+    EXPECT_EQ(p.himetricSize(), (Size{847, 423})); // 32 and 16 pixels at 96 dpi, rounded
+
+    Picture mf = Picture::fromMetafile(redSquare(true));
+    EXPECT_EQ(mf.type(), PICTYPE_METAFILE);
+    EXPECT_EQ(mf.himetricSize(), (Size{176, 176})); // 100 units at 1440 per inch
+    EXPECT_EQ(mf.pixelSize(), (Size{7, 7}));
+
+    DecodedImage icon;
+    icon.surface = Surface(32, 32);
+    EXPECT_EQ(Picture::fromImage(icon, true).type(), PICTYPE_ICON);
+    EXPECT_EQ(Picture::fromImage(icon, true).himetricSize(), (Size{847, 847}));
+}
+
+TEST(Picture, BitmapPicturesAreCopies)
+{
+    Bitmap bmp(4, 4);
+    Picture p = Picture::fromBitmap(bmp);
+    bmp.surface().setPixel(0, 0, 0xFFFFFF);
+    EXPECT_EQ(p.bitmap().surface().pixel(0, 0), 0u);
+}
+
+TEST(Picture, LoadsBySignatureAndSavesTheSameBytes)
+{
+    DecodedImage icon;
+    icon.surface = quadrants();
+    icon.mask = {1, 0, 0, 0};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        short type;
+    };
+    const Case cases[] = {
+        {"BMP", encodeBmp(quadrants(), {.bitsPerPixel = 8}), PICTYPE_BITMAP},
+        {"PNG", encodePng(quadrants()), PICTYPE_BITMAP},
+        {"ICO", encodeIco(icon), PICTYPE_ICON},
+        {"WMF", redSquare(true).toBytes(true), PICTYPE_METAFILE},
+        {"WMF without placeable header", redSquare(false).toBytes(false), PICTYPE_METAFILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p = Picture::load(c.bytes);
+        EXPECT_EQ(p.type(), c.type);
+        EXPECT_EQ(p.save(), c.bytes);
+        EXPECT_EQ(Picture::load(p.save()).type(), c.type);
+    }
+    EXPECT_EQ(Picture::load(Bytes{}).type(), PICTYPE_NONE);
+    EXPECT_TRUE(Picture().save().empty());
+
+    // The persistence header some stored forms put in front is skipped.
+    Bytes wrapped = {'l', 't', 0, 0, 0, 0, 0, 0};
+    Bytes png = encodePng(quadrants());
+    wrapped[4] = static_cast<std::uint8_t>(png.size());
+    wrapped[5] = static_cast<std::uint8_t>(png.size() >> 8);
+    wrapped.insert(wrapped.end(), png.begin(), png.end());
+    EXPECT_EQ(Picture::load(wrapped).pixelSize(), (Size{2, 2}));
+}
+
+TEST(Picture, MadeInMemorySavesAsAFileItCanRead)
+{
+    Bitmap bmp(3, 2);
+    bmp.surface() = quadrants();
+    Picture p = Picture::fromBitmap(bmp);
+    Picture back = Picture::load(p.save());
+    EXPECT_EQ(back.type(), PICTYPE_BITMAP);
+    EXPECT_EQ(back.bitmap().surface(), bmp.surface());
+
+    Picture mf = Picture::fromMetafile(redSquare(true));
+    EXPECT_EQ(Picture::load(mf.save()).himetricSize(), mf.himetricSize());
+}
+
+TEST(Picture, BadBytesAreRefusedWithAnImageError)
+{
+    const Bytes cases[] = {
+        {1, 2, 3, 4, 5, 6, 7, 8},
+        {'B', 'M', 0, 0},
+        {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0},
+        {'l', 't', 0, 0, 0xFF, 0xFF, 0, 0, 1},
+    };
+    for (const Bytes& b : cases) EXPECT_THROW(Picture::load(b), ImageError);
+    EXPECT_THROW(Picture::loadFile("/nonexistent/picture.bmp"), ImageError);
+}
+
+TEST(Picture, BitmapsStretchOverTheDestination)
+{
+    Surface target(30, 30, kGrey);
+    Dc dc(target);
+    Bitmap bmp(2, 2);
+    bmp.surface() = quadrants();
+    ASSERT_TRUE(Picture::fromBitmap(bmp).render(dc, {5, 5, 25, 25}));
+    EXPECT_EQ(target.pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(target.pixel(24, 5), 0x00FF00u);
+    EXPECT_EQ(target.pixel(5, 24), 0x0000FFu);
+    EXPECT_EQ(target.pixel(24, 24), 0xFFFF00u);
+    EXPECT_EQ(target.pixel(4, 4), kGrey);
+    EXPECT_EQ(target.pixel(25, 25), kGrey);
+    EXPECT_EQ(dc.getStretchBltMode(), BLACKONWHITE); // state restored
+}
+
+TEST(Picture, IconsAndTransparentImagesShowTheBackground)
+{
+    DecodedImage icon;
+    icon.surface = quadrants();
+    icon.mask = {1, 0, 0, 1};
+    icon.surface.setPixel(0, 0, 0); // transparent pixels of an icon are black in the colour image
+    icon.surface.setPixel(1, 1, 0);
+    Surface target(4, 4, kGrey);
+    Dc dc(target);
+    dc.setTextColor(RGB(1, 2, 3));
+    ASSERT_TRUE(Picture::fromImage(icon, true).render(dc, {0, 0, 4, 4}));
+    EXPECT_EQ(target.pixel(0, 0), kGrey);
+    EXPECT_EQ(target.pixel(3, 3), kGrey);
+    EXPECT_EQ(target.pixel(3, 0), 0x00FF00u);
+    EXPECT_EQ(target.pixel(0, 3), 0x0000FFu);
+    EXPECT_EQ(dc.getTextColor(), RGB(1, 2, 3));
+
+    Surface alpha = quadrants();
+    for (Pixel& p : alpha.pixels()) p |= 0xFF000000;
+    alpha.setPixel(1, 0, 0x1000FF00); // nearly transparent: the background wins
+    Picture png = Picture::load(encodePng(alpha, {.alpha = true}));
+    EXPECT_EQ(png.type(), PICTYPE_BITMAP);
+    Surface t2(2, 2, kGrey);
+    Dc dc2(t2);
+    png.render(dc2, {0, 0, 2, 2});
+    EXPECT_EQ(t2.pixel(1, 0), kGrey);
+    EXPECT_EQ(t2.pixel(0, 0), 0xFF0000u);
+}
+
+TEST(Picture, MetafilesPlayIntoTheDestination)
+{
+    Surface target(40, 40, kGrey);
+    Dc dc(target);
+    Picture p = Picture::fromMetafile(redSquare(true));
+    ASSERT_TRUE(p.render(dc, {10, 10, 30, 30}));
+    EXPECT_EQ(target.pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(target.pixel(29, 29), 0xFF0000u);
+    EXPECT_EQ(target.pixel(9, 9), kGrey);
+    EXPECT_EQ(target.pixel(30, 30), kGrey);
+    EXPECT_EQ(dc.getMapMode(), MM_TEXT);
+    EXPECT_FALSE(Picture().render(dc, {0, 0, 5, 5}));
+}
