@@ -1,5 +1,5 @@
 // The raster core against its peers: memset/memcpy for fills and blits, Cairo (aliased) for lines
-// and shapes. Each pair runs in the same process on the same sizes; the program ends with
+// and shapes, Cairo's text for text. Each pair runs in the same process on the same sizes; the program ends with
 // "RATIO <metric> <ours/peer>" lines (throughput ratios, above 1 means we are faster).
 
 #include "platform/gfx/dc.h"
@@ -259,6 +259,56 @@ void BM_Polygons_Cairo(benchmark::State& state)
 }
 BENCHMARK(BM_Polygons_Cairo)->Unit(benchmark::kMicrosecond);
 
+// ---- text against Cairo: 10,000 grey-scale anti-aliased glyphs --------------------------------
+
+const std::string& textLine()
+{
+    static const std::string line = [] {
+        std::string s;
+        while (s.size() < 100) s += "The quick brown fox jumps over the lazy dog 0123456789. ";
+        s.resize(100);
+        return s;
+    }();
+    return line;
+}
+
+void BM_Text_Ours(benchmark::State& state)
+{
+    Surface s(kW, kH);
+    Dc dc(s);
+    LogFont lf;
+    lf.height = -13;
+    lf.faceName = "DejaVu Sans";
+    auto f = dc.select(Font(lf));
+    dc.setBkMode(TRANSPARENT);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) dc.textOut(4, 4 + i * 10, textLine());
+        benchmark::DoNotOptimize(s.pixels().data());
+    }
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 10000);
+}
+BENCHMARK(BM_Text_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Text_Cairo(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 13);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            cairo_move_to(cr, 4, 16 + i * 10);
+            cairo_show_text(cr, textLine().c_str());
+        }
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 10000);
+}
+BENCHMARK(BM_Text_Cairo)->Unit(benchmark::kMicrosecond);
+
 // Collects each run's throughput (CPU time: the machine is shared, wall time is noisy) so the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -287,6 +337,7 @@ int main(int argc, char** argv)
         {"rectangles", {"BM_Rectangles_Ours", "BM_Rectangles_Cairo"}},
         {"ellipses", {"BM_Ellipses_Ours", "BM_Ellipses_Cairo"}},
         {"polygons", {"BM_Polygons_Ours", "BM_Polygons_Cairo"}},
+        {"text", {"BM_Text_Ours", "BM_Text_Cairo"}},
     };
     for (const auto& [metric, names] : pairs) {
         const auto a = reporter.throughput.find(names.first), b = reporter.throughput.find(names.second);

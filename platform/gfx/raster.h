@@ -178,7 +178,9 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
     if (!any) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.yTop < q.yTop; });
     std::vector<Edge*> active;
-    std::vector<std::pair<int, int>> xs; // (ceil x, direction)
+    // Crossings as one 64-bit key each: x in the high half, direction + 1 in the low half, so a plain
+    // integer sort orders them by x.
+    std::vector<long long> xs;
     std::size_t next = 0;
     const int yEnd = std::min(ymax, yTo);
     for (int y = std::max(ymin, yFrom); y < yEnd; ++y) {
@@ -194,7 +196,7 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
         std::erase_if(active, [y](const Edge* e) { return e->yBottom <= y; });
         xs.clear();
         for (Edge* e : active) {
-            xs.emplace_back(e->x, e->dir);
+            xs.push_back(static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e->x)) << 32) | (e->dir + 1));
             // Advance to the next row.
             e->x += static_cast<int>(e->stepQ);
             e->r -= e->stepR;
@@ -203,16 +205,23 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
                 ++e->x;
             }
         }
-        std::sort(xs.begin(), xs.end());
+        // Few crossings per row, nearly sorted from the row before: insertion sort.
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            const long long v = xs[i];
+            std::size_t j = i;
+            for (; j > 0 && xs[j - 1] > v; --j) xs[j] = xs[j - 1];
+            xs[j] = v;
+        }
+        auto xAt = [&](std::size_t i) { return static_cast<int>(xs[i] >> 32); };
         if (fillMode == WINDING) {
             int wind = 0;
             for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-                wind += xs[i].second;
-                if (wind != 0 && xs[i + 1].first > xs[i].first) emit(y, xs[i].first, xs[i + 1].first);
+                wind += static_cast<int>(xs[i] & 0xFFFFFFFF) - 1;
+                if (wind != 0 && xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
             }
         } else {
             for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                if (xs[i + 1].first > xs[i].first) emit(y, xs[i].first, xs[i + 1].first);
+                if (xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
         }
     }
 }

@@ -19,7 +19,7 @@ namespace {
 std::filesystem::path referenceDir()
 {
     if (const char* src = std::getenv("QUILLON_SOURCE_DIR")) return std::filesystem::path(src) / "tests/platform/gfx/reference";
-    return "reference";
+    return std::filesystem::path(__FILE__).parent_path() / "reference";
 }
 
 void expectMatchesReference(const Surface& picture, const std::string& name)
