@@ -39,6 +39,7 @@ public:
     void windowMoved(HWND, const Rect&) override {}
     void windowShown(HWND, bool) override {}
     void windowRaised(HWND) override {}
+    void windowActivated(HWND) override {}
     void windowTitle(HWND, const std::string&) override {}
     void present(HWND, const Surface&, const Rect&) override {}
     void setCursor(HCURSOR) override {}
