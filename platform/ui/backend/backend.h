@@ -32,6 +32,8 @@ public:
     virtual ~Backend() = default;
 
     virtual std::string name() const = 0;
+    // Whether a person can answer: modal boxes show themselves only then, and never hang otherwise.
+    virtual bool interactive() const = 0;
     virtual Size screenSize() const = 0;
     virtual int dpi() const = 0;
 

@@ -32,6 +32,7 @@ public:
     }
 
     std::string name() const override { return "headless"; }
+    bool interactive() const override { return false; }
     Size screenSize() const override { return m_screen; }
     int dpi() const override { return m_dpi; }
     void windowCreated(HWND, const Rect&, bool) override {}

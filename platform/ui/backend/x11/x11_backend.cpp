@@ -142,6 +142,7 @@ public:
     }
 
     std::string name() const override { return "x11"; }
+    bool interactive() const override { return true; }
     Size screenSize() const override { return {DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)}; }
     int dpi() const override { return m_dpi; }
 
