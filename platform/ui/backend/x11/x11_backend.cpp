@@ -246,6 +246,8 @@ public:
                                      static_cast<unsigned>(surface.width()), static_cast<unsigned>(surface.height()), 32,
                                      surface.width() * 4);
         if (!image) return;
+        // Our words are little-endian in memory; Xlib swaps for a server that wants otherwise.
+        image->byte_order = LSBFirst;
         XPutImage(m_dpy, it->second, m_gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.width()),
                   static_cast<unsigned>(r.height()));
         image->data = nullptr; // the surface owns the pixels
