@@ -55,16 +55,19 @@ HWND pick(HWND parentHandle, Point p, LRESULT& hit, bool skipDisabled)
 {
     Window* parent = state().find(parentHandle);
     if (!parent) return 0;
+    // Children's rectangles are relative to the parent's client area: compare in those terms.
+    const Rect pc = clientScreenRect(*parent);
+    const Point local{p.x - pc.left, p.y - pc.top};
     const std::vector<HWND> children = parent->children;
     for (HWND h : children) {
         Window* c = state().find(h);
-        if (!c || !(c->style & WS_VISIBLE) || !screenRect(*c).contains(p)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || !c->rect.contains(local)) continue;
         if (c->style & WS_DISABLED) {
             if (skipDisabled) continue;
             hit = HTERROR;
             return h;
         }
-        if (clientScreenRect(*c).contains(p))
+        if (c->client.offset(c->rect.left, c->rect.top).contains(local))
             if (HWND deeper = pick(h, p, hit, skipDisabled)) return deeper;
         c = state().find(h);
         if (!c) continue;

@@ -141,6 +141,9 @@ public:
     } lastClick;
 
     Tracking tracking;
+    // Cheap "is there anything at all" flags, so idle retrieval does not walk every window.
+    bool paintMaybePending = false;
+    bool surfacesDirty = false;
     // The character the back end reported with the last key-down converted, for translateMessage.
     struct KeyChar {
         HWND hwnd = 0;
