@@ -411,6 +411,7 @@ void activateTopLevel(HWND hwnd, WORD how)
             while (pos < list.size() && s.find(list[pos]) && (s.find(list[pos])->exStyle & WS_EX_TOPMOST)) ++pos;
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), hwnd);
         s.backend().windowRaised(hwnd);
+        s.backend().windowActivated(hwnd);
     }
     sendTo(*w, WM_NCACTIVATE, TRUE, 0);
     if (Window* again = s.find(hwnd))

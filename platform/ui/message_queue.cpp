@@ -101,6 +101,7 @@ bool peekInternal(MSG& msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     static StepperInstaller installer;
     UiState& s = state();
     s.backend();
+    processSentMessages();
     const bool remove = (flags & PM_REMOVE) != 0;
     ThreadQueue& q = s.currentQueue();
     if (takePosted(q, msg, hwnd, lo, hi, remove)) return true;
@@ -185,22 +186,72 @@ DWORD getCurrentThreadId()
     return static_cast<DWORD>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0x7FFFFFFF) | 1;
 }
 
+namespace ui {
+
+void processSentMessages()
+{
+    UiState& s = state();
+    ThreadQueue& q = s.currentQueue();
+    while (true) {
+        std::shared_ptr<SentMessage> sm;
+        {
+            std::lock_guard lock(s.queueMutex);
+            if (q.sent.empty()) return;
+            sm = q.sent.front();
+            q.sent.pop_front();
+        }
+        LRESULT r = 0;
+        if (Window* w = s.find(sm->msg.hwnd)) r = sendTo(*w, sm->msg.message, sm->msg.wParam, sm->msg.lParam);
+        {
+            std::lock_guard lock(s.queueMutex);
+            sm->result = r;
+            sm->done = true;
+        }
+        s.queueSignal.notify_all();
+    }
+}
+
+} // namespace ui
+
 LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Window* w = state().find(hwnd);
-    if (!w) return 0;
-    return sendTo(*w, msg, wParam, lParam);
+    UiState& s = state();
+    std::thread::id owner;
+    if (!s.ownerThread(hwnd, owner)) return 0;
+    if (owner == std::this_thread::get_id()) {
+        Window* w = s.find(hwnd);
+        return w ? sendTo(*w, msg, wParam, lParam) : 0;
+    }
+    // Another thread's window: the message runs there, between that thread's own messages. While
+    // waiting, this thread still answers messages sent to it, so two threads sending to each other
+    // do not lock up.
+    auto sm = std::make_shared<SentMessage>();
+    sm->msg.hwnd = hwnd;
+    sm->msg.message = msg;
+    sm->msg.wParam = wParam;
+    sm->msg.lParam = lParam;
+    {
+        std::lock_guard lock(s.queueMutex);
+        s.queueFor(owner, false).sent.push_back(sm);
+    }
+    s.queueSignal.notify_all();
+    s.backend().wake();
+    ThreadQueue& mine = s.currentQueue();
+    while (true) {
+        {
+            std::unique_lock lock(s.queueMutex);
+            s.queueSignal.wait(lock, [&] { return sm->done || !mine.sent.empty(); });
+            if (sm->done) return sm->result;
+        }
+        processSentMessages();
+    }
 }
 
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     UiState& s = state();
     std::thread::id thread = std::this_thread::get_id();
-    if (hwnd) {
-        Window* w = s.find(hwnd);
-        if (!w) return false;
-        thread = w->thread;
-    }
+    if (hwnd && !s.ownerThread(hwnd, thread)) return false;
     MSG m;
     m.hwnd = hwnd;
     m.message = msg;

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <poll.h>
 #include <unistd.h>
 
@@ -140,6 +142,7 @@ public:
     }
 
     std::string name() const override { return "x11"; }
+    bool interactive() const override { return true; }
     Size screenSize() const override { return {DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)}; }
     int dpi() const override { return m_dpi; }
 
@@ -178,6 +181,7 @@ public:
         XDestroyWindow(m_dpy, it->second);
         m_windows.erase(it);
         m_rects.erase(hwnd);
+        m_mapped.erase(hwnd);
         XFlush(m_dpy);
     }
 
@@ -195,11 +199,13 @@ public:
         auto it = m_windows.find(hwnd);
         if (it == m_windows.end()) return;
         if (visible) {
+            m_mapped.insert(hwnd);
             XMapRaised(m_dpy, it->second);
             // Window managers may place a window where they like; ours says where it is.
             const Rect r = m_rects[hwnd];
             XMoveWindow(m_dpy, it->second, r.left, r.top);
         } else {
+            m_mapped.erase(hwnd);
             XUnmapWindow(m_dpy, it->second);
         }
         XFlush(m_dpy);
@@ -208,6 +214,14 @@ public:
     void windowRaised(HWND hwnd) override
     {
         if (auto it = m_windows.find(hwnd); it != m_windows.end()) XRaiseWindow(m_dpy, it->second);
+    }
+
+    void windowActivated(HWND hwnd) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end() || !m_mapped.count(hwnd)) return;
+        XSetInputFocus(m_dpy, it->second, RevertToParent, CurrentTime);
+        XFlush(m_dpy);
     }
 
     void windowTitle(HWND hwnd, const std::string& title) override
@@ -458,8 +472,19 @@ private:
     std::map<HWND, ::Window> m_windows;
     std::map<::Window, HWND> m_byX;
     std::map<HWND, Rect> m_rects;
+    std::set<HWND> m_mapped;
     std::map<std::uintptr_t, ::Cursor> m_cursors;
 };
+
+int reportXError(Display* dpy, XErrorEvent* e)
+{
+    // Xlib's default handler ends the process; a window that vanished on the server side (focus on
+    // an unmapped window, a race with the window manager) is not worth dying for.
+    char text[128] = {};
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, e->request_code);
+    return 0;
+}
 
 } // namespace
 
@@ -467,6 +492,7 @@ std::unique_ptr<Backend> createX11Backend()
 {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return nullptr;
+    XSetErrorHandler(&reportXError);
     // The surfaces are 32-bit 0x00RRGGBB words; other visuals would need conversion we do not do.
     Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
     if (DefaultDepth(dpy, DefaultScreen(dpy)) < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF) {
