@@ -266,9 +266,10 @@ TEST_F(Scheduler, HandlerThatRecreatesTheTableEndsTheRound)
     m_sched.join(b, 1000, Mode::Run);
     // b (first) leaves and joins again after a left too: a fresh table, so the old walk must stop
     // instead of reading slots of the new one.
+    bool done = false;
     g_onTick = [&](HWND h) {
-        if (h != b) return;
-        g_onTick = nullptr;
+        if (h != b || done) return;
+        done = true;
         m_sched.leave(a, Mode::Run);
         m_sched.leave(b, Mode::Run);
         m_sched.join(b, 1000, Mode::Run);
