@@ -8,10 +8,13 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
 namespace plat {
+
+static_assert(std::endian::native == std::endian::little, "32-bit rows are copied as little-endian pixels");
 
 namespace {
 
@@ -184,9 +187,17 @@ void decodeUncompressed(ByteReader& r, Decoder& d, std::span<const std::uint8_t>
             ch = {Channel(0xFF0000), Channel(0xFF00), Channel(0xFF), Channel(iconAlpha ? 0xFF000000u : 0)};
         }
     }
+    // Plain 32-bit rows are already our pixel layout: copy them whole.
+    const bool plain32 = h.bpp == 32 && h.compression == BI_RGB;
+    const Pixel keep = iconAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     for (int fileRow = 0; fileRow < d.height; ++fileRow) {
         const std::uint8_t* src = bits.data() + stride * static_cast<std::uint64_t>(fileRow);
         Pixel* dst = d.out.row(d.rowY(fileRow));
+        if (plain32) {
+            std::memcpy(dst, src, static_cast<std::size_t>(d.width) * 4);
+            for (int x = 0; x < d.width; ++x) dst[x] &= keep;
+            continue;
+        }
         for (int x = 0; x < d.width; ++x) {
             switch (h.bpp) {
             case 1: dst[x] = d.color((src[x >> 3] >> (7 - (x & 7))) & 1); break;
