@@ -18,25 +18,6 @@ inline void rowLoop(Pixel* dst, int n, Op op)
 // Runs this long are far larger than the caches: streaming stores skip reading the lines first.
 constexpr int kStreamPixels = 1 << 18;
 
-#if defined(__SSE2__)
-// Writes 16-byte-aligned blocks with non-temporal stores; the ragged ends go the ordinary way.
-template <class Gen>
-void streamRow(Pixel* dst, int n, Gen&& gen)
-{
-    int i = 0;
-    while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) {
-        dst[i] = gen(i);
-        ++i;
-    }
-    for (; i + 4 <= n; i += 4) {
-        const __m128i v = _mm_set_epi32(static_cast<int>(gen(i + 3)), static_cast<int>(gen(i + 2)), static_cast<int>(gen(i + 1)),
-                                        static_cast<int>(gen(i)));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
-    }
-    for (; i < n; ++i) dst[i] = gen(i);
-    _mm_sfence();
-}
-#endif
 
 } // namespace
 
@@ -48,7 +29,12 @@ void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
     case R2_COPYPEN:
 #if defined(__SSE2__)
         if (n >= kStreamPixels) {
-            streamRow(dst, n, [p](int) { return p; });
+            int i = 0;
+            while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) dst[i++] = p;
+            const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+            for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            for (; i < n; ++i) dst[i] = p;
+            _mm_sfence();
             return;
         }
 #endif
@@ -90,7 +76,18 @@ void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int 
     case 0xCC: // SRCCOPY
 #if defined(__SSE2__)
         if (n >= kStreamPixels) {
-            streamRow(dst, n, [src](int i) { return src[i] & kRgbMask; });
+            int i = 0;
+            while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) {
+                dst[i] = src[i] & kRgbMask;
+                ++i;
+            }
+            const __m128i mask = _mm_set1_epi32(static_cast<int>(kRgbMask));
+            for (; i + 4 <= n; i += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(v, mask));
+            }
+            for (; i < n; ++i) dst[i] = src[i] & kRgbMask;
+            _mm_sfence();
             return;
         }
 #endif
