@@ -15,13 +15,21 @@ inline void rowLoop(Pixel* dst, int n, Op op)
     for (int i = 0; i < n; ++i) dst[i] = op(dst[i]);
 }
 
+// The row loops are built for the baseline and for AVX2; the loader picks the one the processor runs
+// (wider stores are what fills and copies are bound by).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILLON_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QUILLON_ROW_LOOP
+#endif
+
 // Runs this long are far larger than the caches: streaming stores skip reading the lines first.
 constexpr int kStreamPixels = 1 << 18;
 
 
 } // namespace
 
-void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
+QUILLON_ROW_LOOP void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
 {
     if (n <= 0) return;
     p &= kRgbMask;
@@ -60,7 +68,19 @@ void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
     }
 }
 
-void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t* mask, int period, int phase, int r2)
+QUILLON_ROW_LOOP void fillRectRop2(Pixel* dst, std::ptrdiff_t stride, int n, int rows, Pixel p, int r2)
+{
+    if (n <= 0) return;
+    p &= kRgbMask;
+    if (r2 == R2_COPYPEN) {
+        for (int y = 0; y < rows; ++y, dst += stride)
+            for (int i = 0; i < n; ++i) dst[i] = p;
+        return;
+    }
+    for (int y = 0; y < rows; ++y, dst += stride) fillRowRop2(dst, n, p, r2);
+}
+
+QUILLON_ROW_LOOP void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t* mask, int period, int phase, int r2)
 {
     int k = phase;
     for (int i = 0; i < n; ++i) {
@@ -69,7 +89,7 @@ void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t*
     }
 }
 
-void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int period, int phase, BYTE code)
+QUILLON_ROW_LOOP void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int period, int phase, BYTE code)
 {
     if (n <= 0) return;
     switch (code) {
