@@ -242,5 +242,8 @@ void destroyTree(HWND hwnd);
 void activateTopLevel(HWND hwnd, WORD how);
 void killTimersOf(HWND hwnd);
 LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp);
+// WM_PARENTNOTIFY up the parent chain: creation and destruction carry the child's handle, button
+// presses the point in each parent's client coordinates.
+void notifyParents(HWND child, WORD event, const Point* screenPoint);
 
 } // namespace plat::ui
