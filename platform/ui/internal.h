@@ -58,6 +58,7 @@ struct Window {
     bool ncActive = false;
     bool destroying = false;
     bool created = false;          // WM_NCCREATE done: WM_NCDESTROY is owed
+    bool noRedraw = false;         // WM_SETREDRAW FALSE: invalidation is ignored until TRUE
     Point minTrack{0, 0};
     ScrollState hscroll;
     ScrollState vscroll;          // last minimum tracking size reported through WM_GETMINMAXINFO
@@ -167,6 +168,8 @@ public:
         char32_t ch = 0;
     } lastKeyChar;
     std::thread::id uiThread = std::this_thread::get_id();
+    Point lastMessagePos;    // of the last message retrieved
+    DWORD lastMessageTime = 0;
     std::mutex queueMutex; // posted messages may come from other threads
     std::condition_variable queueSignal;
 

@@ -46,6 +46,7 @@ TEST_F(Input, AClickIsHitTestedActivatedCursoredThenDelivered)
     headless::mouseUp({60, 70});
     pump();
     EXPECT_EQ(recordsOf(s.kid, WM_LBUTTONUP).at(0).wParam, 0u) << "the button is up in its own message";
+    EXPECT_EQ(getMessagePos(), static_cast<DWORD>(MAKELONG(60, 70)));
 }
 
 TEST_F(Input, MouseActivateAnswersCanEatTheClick)
