@@ -445,7 +445,11 @@ HWND createWindowEx(DWORD exStyle, std::string_view className, std::string_view 
 
     w->created = true;
     if (!sendTo(*w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        destroyTree(hwnd);
+        // Refused before it was created: it only gets WM_NCDESTROY.
+        if (Window* again = s.find(hwnd)) {
+            again->destroying = true;
+            sendNcDestroyBottomUp(hwnd);
+        }
         return 0;
     }
     if (!s.find(hwnd)) return 0;
