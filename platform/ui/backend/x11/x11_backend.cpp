@@ -236,7 +236,8 @@ public:
                   static_cast<unsigned>(r.height()));
         image->data = nullptr; // the surface owns the pixels
         XDestroyImage(image);
-        XFlush(m_dpy);
+        // A round trip, so that what was presented is on the screen when the caller goes on.
+        XSync(m_dpy, False);
     }
 
     void setCursor(HCURSOR cursor) override
@@ -294,7 +295,8 @@ public:
             Atom name = XInternAtom(m_dpy, "Scroll Lock", False);
             XkbSetNamedIndicator(m_dpy, name, True, on ? True : False, False, nullptr);
         }
-        XFlush(m_dpy);
+        // A round trip: the lock has changed for everyone when this returns.
+        XSync(m_dpy, False);
     }
 
     void waitForEvents(int timeoutMs) override
