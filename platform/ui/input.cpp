@@ -55,16 +55,19 @@ HWND pick(HWND parentHandle, Point p, LRESULT& hit, bool skipDisabled)
 {
     Window* parent = state().find(parentHandle);
     if (!parent) return 0;
+    // Children's rectangles are relative to the parent's client area: compare in those terms.
+    const Rect pc = clientScreenRect(*parent);
+    const Point local{p.x - pc.left, p.y - pc.top};
     const std::vector<HWND> children = parent->children;
     for (HWND h : children) {
         Window* c = state().find(h);
-        if (!c || !(c->style & WS_VISIBLE) || !screenRect(*c).contains(p)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || !c->rect.contains(local)) continue;
         if (c->style & WS_DISABLED) {
             if (skipDisabled) continue;
             hit = HTERROR;
             return h;
         }
-        if (clientScreenRect(*c).contains(p))
+        if (c->client.offset(c->rect.left, c->rect.top).contains(local))
             if (HWND deeper = pick(h, p, hit, skipDisabled)) return deeper;
         c = state().find(h);
         if (!c) continue;
@@ -411,6 +414,7 @@ void activateTopLevel(HWND hwnd, WORD how)
             while (pos < list.size() && s.find(list[pos]) && (s.find(list[pos])->exStyle & WS_EX_TOPMOST)) ++pos;
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), hwnd);
         s.backend().windowRaised(hwnd);
+        s.backend().windowActivated(hwnd);
     }
     sendTo(*w, WM_NCACTIVATE, TRUE, 0);
     if (Window* again = s.find(hwnd))

@@ -66,7 +66,15 @@ struct Timer {
     std::uint64_t serial = 0; // creation order breaks ties between equal deadlines
 };
 
+// A message sent from another thread: it runs on the window's thread, the sender waits for it.
+struct SentMessage {
+    MSG msg;
+    LRESULT result = 0;
+    bool done = false;
+};
+
 struct ThreadQueue {
+    std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<RawInput> input;
     bool quit = false;
@@ -89,7 +97,9 @@ class UiState {
 public:
     static UiState& get();
 
-    // Handle table.
+    // Handle table. Only the thread that owns the windows changes it (under tableMutex); other
+    // threads may only ask which thread owns a window, through ownerThread.
+    bool ownerThread(HWND hwnd, std::thread::id& thread) const;
     std::shared_ptr<Window> lookup(HWND hwnd) const;
     Window* find(HWND hwnd) const;
     HWND allocate(std::shared_ptr<Window> w);
@@ -101,7 +111,8 @@ public:
     }
 
     Backend& backend();
-    ThreadQueue& queueFor(std::thread::id thread);
+    // The queue of a thread; takes queueMutex itself unless the caller already holds it.
+    ThreadQueue& queueFor(std::thread::id thread, bool takeLock = true);
     ThreadQueue& currentQueue() { return queueFor(std::this_thread::get_id()); }
 
     std::map<std::string, std::shared_ptr<WindowClass>> classes;
@@ -130,6 +141,9 @@ public:
     } lastClick;
 
     Tracking tracking;
+    // Cheap "is there anything at all" flags, so idle retrieval does not walk every window.
+    bool paintMaybePending = false;
+    bool surfacesDirty = false;
     // The character the back end reported with the last key-down converted, for translateMessage.
     struct KeyChar {
         HWND hwnd = 0;
@@ -148,6 +162,7 @@ private:
         std::uint16_t generation = 1;
         std::shared_ptr<Window> window;
     };
+    mutable std::mutex m_tableMutex;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     std::map<std::thread::id, ThreadQueue> m_queues;
@@ -200,6 +215,9 @@ void trackingMouse(const RawInput& in);
 void startTracking(Window& w, Tracking::Kind kind, LRESULT hit);
 void cancelTracking();
 void syncLockKeysFromBackend();
+
+// Runs the messages other threads sent to this thread's windows.
+void processSentMessages();
 
 // Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
