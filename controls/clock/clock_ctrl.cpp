@@ -78,120 +78,56 @@ std::string captionText(int style, int hour, int minute, int second)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The window: a child of a hidden parking window until the host moves it onto its form
+// The window (made by the framework when the host activates the control in place)
 // ---------------------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr const char* kWindowClass = "KvClockWindow";
-constexpr const char* kSelfProp = "KvClockCtrl";
-HWND g_parking = 0;
-int g_windows = 0;
-
-HWND parkingWindow()
+//   message            what the clock does
+//   WM_CREATE          window-created flag; at run time with a non-zero Interval, join the scheduler
+//   WM_TIMER (id 1)    the scheduler's dispatch (this window owns the module's timer), then default
+//   tick message       onTick()
+//   WM_SIZE            back buffer dropped; boxes laid out again with BestFit
+//   WM_ENABLE          enabled: join again when Interval > 0; disabled: leave; both repaint
+//   WM_LBUTTONUP       takes the focus, then the default handling
+//   WM_SETCURSOR       the suite's pointer rules
+//   WM_DESTROY         leave the scheduler
+LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (g_windows == 0) {
-        WNDCLASS wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = &CKvClockCtrl::windowProc;
-        wc.hCursor = loadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = kWindowClass;
-        registerClass(wc);
-    }
-    if (!isWindow(g_parking)) g_parking = createWindowEx(0, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, 0);
-    return g_parking;
-}
-
-// The class and the parking window go with the last clock window, so the module can be unloaded
-// without leaving a window procedure behind.
-void windowGone()
-{
-    if (--g_windows > 0) return;
-    g_windows = 0;
-    const HWND parking = std::exchange(g_parking, 0);
-    if (parking) plat::destroyWindow(parking);
-    unregisterClass(kWindowClass);
-}
-
-CKvClockCtrl* controlOf(HWND hwnd) { return static_cast<CKvClockCtrl*>(getProp(hwnd, kSelfProp)); }
-
-} // namespace
-
-LRESULT CKvClockCtrl::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    CKvClockCtrl* self = controlOf(hwnd);
-    if (!self) return defWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_CREATE:
+        m_windowCreated = true;
+        if (m_interval != 0 && enabled()) joinScheduler();
+        break;
     case WM_TIMER:
         if (wParam == sched::kTimerId) sched::moduleScheduler().dispatch();
         break;
-    case sched::kTickMessage: {
-        RefPtr<CKvClockCtrl> keep(self);
-        self->onTick();
+    case sched::kTickMessage:
+        onTick();
         return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (beginPaint(hwnd, ps)) {
-            Rect client;
-            getClientRect(hwnd, client);
-            self->paint(ps.hdc.dc(), client, kMaskAll);
-            endPaint(hwnd, ps);
-        }
-        return 0;
-    }
-    case WM_SIZE:
-        self->m_backBuffer = Bitmap();
-        if (self->m_bestFit) self->layoutBoxes();
-        break;
     case WM_ENABLE:
         if (wParam) {
-            if (self->m_interval > 0) self->joinScheduler();
+            if (m_interval > 0) joinScheduler();
         } else {
-            self->leaveScheduler();
+            leaveScheduler();
         }
-        invalidateRect(hwnd, nullptr, true);
+        invalidateControl();
         break;
-    case WM_LBUTTONUP: setFocus(hwnd); break;
+    case WM_LBUTTONUP: setFocus(m_hWnd); break;
     case WM_SETCURSOR:
-        if (self->onSetCursor(static_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)))) return TRUE;
+        if (onSetCursor(static_cast<HWND>(wParam), static_cast<short>(LOWORD(static_cast<DWORD>(lParam))))) return TRUE;
         break;
     case WM_DESTROY:
-        self->leaveScheduler();
-        removeProp(hwnd, kSelfProp);
-        self->m_hWnd = 0;
-        self->m_windowCreated = false;
-        windowGone();
+        leaveScheduler();
+        m_windowCreated = false;
         break;
     default: break;
     }
-    return defWindowProc(hwnd, msg, wParam, lParam);
+    return CSuiteCtrlBase::windowProc(msg, wParam, lParam);
 }
 
-void CKvClockCtrl::createWindow()
+void CKvClockCtrl::onSize(Size)
 {
-    destroyWindow();
-    const HWND parent = parkingWindow();
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    if (!enabled()) style |= WS_DISABLED;
-    const HWND hwnd = createWindowEx(0, kWindowClass, "", style, 0, 0, 0, 0, parent);
-    if (!hwnd) {
-        if (g_windows == 0) windowGone();
-        return;
-    }
-    ++g_windows;
-    setProp(hwnd, kSelfProp, this);
-    m_hWnd = hwnd;
-    m_windowCreated = true;
-    if (m_interval != 0 && enabled()) joinScheduler();
-}
-
-void CKvClockCtrl::destroyWindow()
-{
-    if (m_hWnd && isWindow(m_hWnd)) plat::destroyWindow(m_hWnd);
-    m_hWnd = 0;
-    m_windowCreated = false;
+    m_backBuffer = Bitmap();
+    if (m_bestFit) layoutBoxes();
 }
 
 void CKvClockCtrl::joinScheduler()
@@ -241,7 +177,7 @@ CKvClockCtrl::~CKvClockCtrl()
 {
     m_backBuffer = Bitmap();
     restoreCaption();
-    destroyWindow();
+    inPlaceDeactivate();
 }
 
 void CKvClockCtrl::setDefaults()
@@ -270,17 +206,13 @@ void CKvClockCtrl::onResetState()
     CSuiteCtrlBase::onResetState();
     setDefaults();
     setText(ambientDisplayName());
-    if (!m_windowCreated) {
-        createWindow();
-        findFormWindow();
-    }
+    findFormWindow();
     layoutBoxes();
 }
 
 void CKvClockCtrl::onEnabledChanged()
 {
     // The window's enable message does the joining and leaving.
-    if (m_hWnd) enableWindow(m_hWnd, enabled());
     invalidateControl();
 }
 
@@ -621,7 +553,7 @@ void CKvClockCtrl::doPropExchange(plat::com::PropExchange& px)
     }
     px.pxBool("BestFit", m_bestFit, false);
     if (loading) {
-        createWindow();
+        recreateControlWindow();
         findFormWindow();
         // Sane values only: a stored set must not put the data out of the ranges the setters keep.
         m_style = std::clamp<std::int16_t>(m_style, 0, 7);

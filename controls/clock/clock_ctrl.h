@@ -7,7 +7,7 @@
 //
 // Files: clock_ctrl.cpp (properties, persistence, time arithmetic, window and tick),
 // clock_paint.cpp (back buffer, digital boxes, captions, face, hands), clock_module.cpp (member
-// table, identity, module entry points).
+// table, identity), clock_module.cpp (module entry points).
 
 #include "frame/suite_ctrl_base.h"
 #include "platform/gfx/bitmap.h"
@@ -57,6 +57,9 @@ int hour12(int hour);
 std::string captionText(int digitalStyle, int hour, int minute, int second);
 // End point of a hand for value v on a scale of n, in a box, with a length in percent of the radius.
 plat::Point handEnd(const Box& pixels, int percent, int v, int n);
+
+// The type library the class belongs to (clock_members.cpp).
+const plat::com::TypeLibInfo& typeLib();
 
 class CKvClockCtrl : public frame::CSuiteCtrlBase {
 public:
@@ -136,13 +139,14 @@ public:
     void onTick();
     // Paints the clock into `dc` at `bounds`; all-zero bounds mean caption mode.
     void paint(plat::Dc& dc, const plat::Rect& bounds, unsigned mask);
-    static plat::LRESULT windowProc(HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
 
 protected:
     void onResetState() override;
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;
     void onEnabledChanged() override;
+    plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    void onSize(plat::Size size) override;
     void onAmbientPropertyChange(plat::com::DISPID id) override;
     plat::com::DISPID mouseIconDispid() const override { return dispid::MouseIcon; }
     plat::com::DISPID mousePointerDispid() const override { return dispid::MousePointer; }
@@ -175,8 +179,6 @@ private:
     Box pixelBox(Part p) const;
 
     bool runMode() const { return ambientUserMode(); }
-    void createWindow();
-    void destroyWindow();
     void joinScheduler();
     void leaveScheduler();
     void findFormWindow();

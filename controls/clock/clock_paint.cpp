@@ -167,6 +167,10 @@ void CKvClockCtrl::paint(Dc& target, const Rect& bounds, unsigned mask)
     int style = m_style;
     if (captionMode && style >= 4) style -= 4;
     const Rect whole{0, 0, width - 1, height - 1};
+    // A draw outside caption mode gives the form its own caption back once the form is no longer
+    // minimised, analog styles included (they write the caption as their digital style). Our window
+    // layer still paints the children of a minimised form, and those paints must leave the caption be.
+    if (!captionMode && !(m_formWindow && isIconic(m_formWindow))) restoreCaption();
 
     if (style < 4) {
         const bool twelve = style == 0 || style == 1;
@@ -198,7 +202,6 @@ void CKvClockCtrl::paint(Dc& target, const Rect& bounds, unsigned mask)
             target.bitBlt(bounds.left, bounds.top, width, height, mem, 0, 0, SRCCOPY);
             return;
         }
-        restoreCaption();
     } else {
         if (m_pictureA.isBlank()) {
             if (boxes[kHour].right - boxes[kHour].left + 1 > 23 && boxes[kHour].bottom - boxes[kHour].top + 1 > 23)
