@@ -1,6 +1,7 @@
 #include "runtime/frame3d.h"
 #include "runtime/zb32r60.h"
 
+#include "platform/gfx/pen.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
@@ -121,6 +122,23 @@ TEST(Frame3D, RoundedCornersLeaveTheOutsideOfTheCurveUntouched)
     EXPECT_EQ(canvas.at(8, 1), L);
     EXPECT_EQ(canvas.at(8, 14), S);
     EXPECT_EQ(canvas.at(8, 8), F);
+
+    // The whole outline of the round rectangle survives: the bevel and the fill never cover it.
+    Canvas outline(16, 16);
+    {
+        auto pen = outline.dc.select(plat::Pen(plat::PS_SOLID, 1, B));
+        auto brush = outline.dc.select(plat::Brush::null());
+        outline.dc.roundRect({0, 0, 16, 16}, {rt::kRoundCornerDiameter, rt::kRoundCornerDiameter});
+    }
+    int outlinePixels = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (outline.at(x, y) != B) continue;
+            ++outlinePixels;
+            EXPECT_EQ(canvas.at(x, y), B) << x << "," << y;
+        }
+    }
+    EXPECT_GT(outlinePixels, 40);
 }
 
 TEST(Frame3D, FillFlagZeroLeavesTheBackground)
