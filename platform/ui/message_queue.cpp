@@ -151,11 +151,12 @@ bool peekInternal(MSG& msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     return false;
 }
 
-std::uint64_t earliestTimer(std::thread::id thread)
+// Earliest deadline after `after` (0: any) of the thread's timers; UINT64_MAX when none.
+std::uint64_t earliestTimer(std::thread::id thread, std::uint64_t after = 0)
 {
     std::uint64_t best = UINT64_MAX;
     for (const Timer& t : state().timers)
-        if (t.thread == thread) best = std::min(best, t.due);
+        if (t.thread == thread && (after == 0 || t.due > after)) best = std::min(best, t.due);
     return best;
 }
 
@@ -300,15 +301,17 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
         if (peekInternal(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
         flushSurfaces();
         sys::Clock& clock = sys::Clock::instance();
-        const std::uint64_t next = earliestTimer(std::this_thread::get_id());
+        const std::uint64_t now = clock.now();
         int timeout = -1;
-        if (next != UINT64_MAX) {
-            if (clock.mode() == sys::Clock::Mode::Virtual) {
-                // Nothing else can happen in virtual time: move to the next deadline.
+        if (clock.mode() == sys::Clock::Mode::Virtual) {
+            // Nothing else can happen in virtual time: move to the next deadline still ahead (timers
+            // already due but excluded by the filter must not keep us spinning).
+            const std::uint64_t next = earliestTimer(std::this_thread::get_id(), now);
+            if (next != UINT64_MAX) {
                 clock.setVirtualNow(next);
                 continue;
             }
-            const std::uint64_t now = clock.now();
+        } else if (const std::uint64_t next = earliestTimer(std::this_thread::get_id(), 0); next != UINT64_MAX) {
             timeout = next <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(next - now, 1000000));
         }
         s.backend().waitForEvents(timeout);

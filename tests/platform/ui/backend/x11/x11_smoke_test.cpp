@@ -197,6 +197,13 @@ TEST(X11Backend, WindowClickAndPixelsGoThroughARealServer)
     EXPECT_EQ((st.locked_mods & LockMask) != 0, !before);
     EXPECT_EQ((getKeyState(0x14) & 1) != 0, !before);
 
+    // Cursor shapes go to the server: a standard one and one made from an image.
+    auto own = createCursor(Surface(16, 16, 0xFF000000), {2, 3});
+    ASSERT_TRUE(own);
+    setCursor(own.get());
+    setCursor(loadCursor(nullptr, IDC_CROSS));
+    XSync(dpy, False);
+
     killTimer(0, watchdog);
     destroyWindow(h);
     processPendingMessages();
