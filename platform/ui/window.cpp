@@ -840,10 +840,11 @@ void minimizeWindow(HWND hwnd, bool activate)
     if (show) sendShowWindow(hwnd, true);
     w = state().find(hwnd);
     if (!w) return;
-    if (containsOrIs(hwnd, state().focus) && state().focus != hwnd) setFocus(0);
     Rect r;
     placeMinimized(*w, r);
     applyState(hwnd, WS_MINIMIZE, r, show, activate);
+    // A minimised window has no client area to type into: it and its children lose the focus
+    // (activation may have given it to the window just now).
     if (containsOrIs(hwnd, state().focus)) setFocus(0);
 }
 
