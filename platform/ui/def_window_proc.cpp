@@ -77,6 +77,10 @@ LRESULT defNcButtonDown(Window& w, WPARAM hit, LPARAM lParam)
         sendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
         break;
     case HTCLOSE: startTracking(w, Tracking::Kind::Button, HTCLOSE); break;
+    case HTVSCROLL:
+    case HTHSCROLL:
+        startScrollTracking(w, static_cast<LRESULT>(hit) == HTVSCROLL, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
     case HTMINBUTTON:
         if (w.style & WS_MINIMIZEBOX) startTracking(w, Tracking::Kind::Button, HTMINBUTTON);
         break;
@@ -91,6 +95,9 @@ LRESULT defNcButtonDown(Window& w, WPARAM hit, LPARAM lParam)
 LRESULT defNcDoubleClick(Window& w, WPARAM hit, LPARAM lParam)
 {
     const HWND hwnd = w.hwnd;
+    // A quick second press on a scroll bar is just another press.
+    if (static_cast<LRESULT>(hit) == HTVSCROLL || static_cast<LRESULT>(hit) == HTHSCROLL)
+        return defNcButtonDown(w, hit, lParam);
     if (static_cast<LRESULT>(hit) == HTSYSMENU) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
     } else if (static_cast<LRESULT>(hit) == HTCAPTION) {
@@ -196,6 +203,11 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             const HWND top = getAncestorTopLevel(hwnd);
             if (top) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         }
+        return 0;
+    case WM_SETREDRAW:
+        // Off: invalidations are dropped (a list being filled does not flicker); on again, the
+        // window invalidates itself when it wants to show the result.
+        w.noRedraw = wParam == 0;
         return 0;
     case WM_CANCELMODE:
         if (state().capture == hwnd) releaseCapture();

@@ -173,6 +173,11 @@ bool convertMouse(const RawInput& in, MSG& out)
     }
 
     const bool nonClient = hit != HTCLIENT;
+    if (in.kind == RawInput::Kind::ButtonDown && !nonClient && (w->style & WS_CHILD)) {
+        notifyParents(target, static_cast<WORD>(clientMsg), &in.screen);
+        w = s.find(target);
+        if (!w) return false;
+    }
     UINT msg = nonClient ? clientMsg + kNcOffset : clientMsg;
     if (in.kind == RawInput::Kind::ButtonDown) {
         UiState::LastClick& lc = s.lastClick;
@@ -303,8 +308,9 @@ void cancelTracking()
     const Tracking t = s.tracking;
     if (t.kind == Tracking::Kind::None) return;
     s.tracking = {};
+    if (t.repeatTimer) killTimer(0, t.repeatTimer);
     if (Window* w = s.find(t.hwnd)) {
-        if (t.kind == Tracking::Kind::Button) paintNonClient(*w);
+        if (t.kind == Tracking::Kind::Button || t.kind == Tracking::Kind::ScrollBar) paintNonClient(*w);
         else sendTo(*w, WM_EXITSIZEMOVE, 0, 0);
     }
 }
@@ -319,6 +325,10 @@ void trackingMouse(const RawInput& in)
         return;
     }
     const HWND hwnd = t.hwnd;
+    if (t.kind == Tracking::Kind::ScrollBar) {
+        scrollTrackingMouse(in);
+        return;
+    }
     if (t.kind == Tracking::Kind::Button) {
         const bool over = defaultHitTest(*w, in.screen) == t.hit;
         if (in.kind == RawInput::Kind::ButtonUp) {

@@ -23,6 +23,14 @@ struct WindowClass {
     int windowCount = 0;
 };
 
+struct ScrollState {
+    int min = 0;
+    int max = 100; // a new bar's range, as the platform gives it
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+};
+
 struct Window {
     HWND hwnd = 0;
     std::shared_ptr<WindowClass> cls;
@@ -50,7 +58,10 @@ struct Window {
     bool ncActive = false;
     bool destroying = false;
     bool created = false;          // WM_NCCREATE done: WM_NCDESTROY is owed
-    Point minTrack{0, 0};          // last minimum tracking size reported through WM_GETMINMAXINFO
+    bool noRedraw = false;         // WM_SETREDRAW FALSE: invalidation is ignored until TRUE
+    Point minTrack{0, 0};
+    ScrollState hscroll;
+    ScrollState vscroll;          // last minimum tracking size reported through WM_GETMINMAXINFO
 
     std::shared_ptr<Surface> surface; // top-level windows only
     Rect surfaceDirty;
@@ -84,13 +95,18 @@ struct ThreadQueue {
 // A move or size in progress (started by SC_MOVE / SC_SIZE or a frame-button press), driven by the
 // raw mouse input without a nested loop, so headless tests can never hang in it.
 struct Tracking {
-    enum class Kind { None, Move, Size, Button };
+    enum class Kind { None, Move, Size, Button, ScrollBar };
     Kind kind = Kind::None;
     HWND hwnd = 0;
     LRESULT hit = 0;       // HTLEFT… for sizing, HTCLOSE… for a frame button
     Point start;           // screen point where it began
     Rect startRect;        // window rectangle in parent client coordinates
     bool pressed = false;  // frame button drawn pressed
+    // Scroll-bar tracking: which bar, which part was pressed, and the thumb drag's anchor.
+    bool vertical = false;
+    int part = 0;          // SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN or SB_THUMBTRACK
+    int grabOffset = 0;    // pointer distance from the thumb's start along the bar
+    UINT_PTR repeatTimer = 0;
 };
 
 class UiState {
@@ -152,6 +168,8 @@ public:
         char32_t ch = 0;
     } lastKeyChar;
     std::thread::id uiThread = std::this_thread::get_id();
+    Point lastMessagePos;    // of the last message retrieved
+    DWORD lastMessageTime = 0;
     std::mutex queueMutex; // posted messages may come from other threads
     std::condition_variable queueSignal;
 
@@ -213,6 +231,8 @@ Window* findPaintCandidate(std::thread::id thread);
 bool convertRawInput(const RawInput& in, MSG& out); // false when eaten
 void trackingMouse(const RawInput& in);
 void startTracking(Window& w, Tracking::Kind kind, LRESULT hit);
+void startScrollTracking(Window& w, bool vertical, Point screen);
+void scrollTrackingMouse(const RawInput& in);
 void cancelTracking();
 void syncLockKeysFromBackend();
 
@@ -225,5 +245,8 @@ void destroyTree(HWND hwnd);
 void activateTopLevel(HWND hwnd, WORD how);
 void killTimersOf(HWND hwnd);
 LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp);
+// WM_PARENTNOTIFY up the parent chain: creation and destruction carry the child's handle, button
+// presses the point in each parent's client coordinates.
+void notifyParents(HWND child, WORD event, const Point* screenPoint);
 
 } // namespace plat::ui
