@@ -3,6 +3,7 @@
 #include "platform/gfx/brush.h"
 #include "platform/gfx/constants.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/styles.h"
 
 namespace plat::com {
 
@@ -25,6 +26,13 @@ private:
 ControlBase::ControlBase() : m_fontSink(makeRef<FontSink>(this)) { attachFont(createFont()); }
 
 ControlBase::~ControlBase() {
+    // A host that releases an active control without deactivating it must not leave a window whose
+    // messages reach freed memory: the window forgets the control first, then goes.
+    if (m_hWnd) {
+        setWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
+        destroyWindow(m_hWnd);
+        m_hWnd = 0;
+    }
     if (m_font) m_font->unadviseChanges(m_fontCookie);
     m_fontSink->detach();
 }
@@ -192,7 +200,11 @@ void ControlBase::onAmbientPropertyChange(DISPID id) {
 // ---------------------------------------------------------------------------------------------------
 
 void ControlBase::invalidateControl(const Rect* rect, bool erase) {
-    if (m_site) m_site->invalidate(rect, erase);
+    if (m_hWnd) {
+        invalidateRect(m_hWnd, rect, erase);
+    } else if (m_site) {
+        m_site->invalidate(rect, erase);
+    }
 }
 
 void ControlBase::propertyChanged(DISPID id, bool repaint) {
@@ -251,6 +263,7 @@ void ControlBase::setFont(RefPtr<IFontDisp> f) {
 void ControlBase::setEnabled(bool e) {
     if (e == m_enabled) return;
     m_enabled = e;
+    if (m_hWnd) enableWindow(m_hWnd, e);
     onEnabledChanged();
     propertyChanged(DISPID_ENABLED);
 }
@@ -273,6 +286,7 @@ void ControlBase::setAppearance(std::int16_t a) {
 void ControlBase::setText(std::string t) {
     if (t == m_text) return;
     m_text = std::move(t);
+    if (m_hWnd) setWindowText(m_hWnd, m_text);
     onTextChanged();
     const DISPID id = classInfo().findMember(DISPID_CAPTION) ? DISPID_CAPTION : DISPID_TEXT;
     propertyChanged(id);
