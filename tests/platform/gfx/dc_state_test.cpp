@@ -284,3 +284,51 @@ TEST(DcPalette, SelectedAndRealisedWithoutChangingColours)
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(DcMemory, MovedContextKeepsDrawingIntoItsBitmapWhichItKeepsAlive)
+{
+    Bitmap shared(4, 4);
+    Dc moved = [&] {
+        Dc mem = Dc::createCompatible();
+        mem.selectObject(Bitmap(4, 4)); // the only handle to this bitmap is the context's
+        mem.selectObject(shared);
+        return mem;
+    }();
+    moved.fillRect({1, 1, 3, 3}, Brush(0x00FF00));
+    EXPECT_EQ(fromPixel(shared.surface().pixel(1, 1)), 0x00FF00u);
+    EXPECT_EQ(fromPixel(shared.surface().pixel(3, 3)), 0u);
+    Dc other = Dc::createCompatible();
+    {
+        Bitmap temporary(2, 2);
+        other.selectObject(temporary);
+    }
+    other.setPixel(1, 1, 0x0000FF);
+    EXPECT_EQ(other.getPixel(1, 1), 0x0000FFu);
+    EXPECT_EQ(other.currentBitmap().width(), 2);
+}
+
+TEST(DcDevice, MovingTheDeviceOriginMovesTheProgramClipWithIt)
+{
+    Surface top(20, 10, toPixel(test::kWhite));
+    DcOptions child;
+    child.origin = {0, 0};
+    Dc dc(top, child);
+    dc.intersectClipRect({0, 0, 3, 3});
+    dc.setDeviceOrigin({10, 5});
+    dc.setBaseClip(Region(Rect{10, 5, 20, 10}));
+    dc.fillRect({0, 0, 20, 20}, Brush(0));
+    EXPECT_EQ(fromPixel(top.pixel(10, 5)), 0u);
+    EXPECT_EQ(fromPixel(top.pixel(12, 7)), 0u);
+    EXPECT_EQ(fromPixel(top.pixel(13, 7)), test::kWhite);
+    EXPECT_EQ(fromPixel(top.pixel(0, 0)), test::kWhite);
+    dc.setBaseClip(std::nullopt); // the whole surface again
+    dc.selectClipRgn(nullptr);
+    dc.fillRect({-10, -5, -9, -4}, Brush(0));
+    EXPECT_EQ(fromPixel(top.pixel(0, 0)), 0u);
+}
+
+} // namespace
+} // namespace plat
