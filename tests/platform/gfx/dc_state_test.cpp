@@ -213,6 +213,9 @@ TEST(DcDevice, CapsOfDisplayMemoryAndMonochromeContexts)
     auto g = mem.select(Bitmap(8, 8));
     EXPECT_EQ(mem.getDeviceCaps(BITSPIXEL), 32);
     EXPECT_EQ(mem.getDeviceCaps(HORZRES), 8);
+    EXPECT_TRUE(Dc::createCompatible().createCompatibleBitmap(3, 3).isMonochrome());
+    EXPECT_EQ(c.dc.createCompatibleBitmap(3, 2).bitCount(), 32);
+    EXPECT_EQ(mem.createCompatibleBitmap(3, 2).size(), (Size{3, 2}));
     // Only memory contexts take bitmaps.
     EXPECT_TRUE(c.dc.selectObject(Bitmap(4, 4)).isNull());
 }
