@@ -1,0 +1,479 @@
+// The X11 back end: each top-level window is an X window showing its surface. Exposure, geometry,
+// mouse, keyboard (translated to virtual keys and characters), focus, cursor shapes and the lock
+// keys come from or go to the server. The only file of the platform that includes Xlib.
+
+#include "platform/ui/backend/backend.h"
+
+#include "platform/sys/clock.h"
+#include "platform/ui/vkeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <unistd.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+namespace plat::ui {
+
+namespace {
+
+UINT vkFromKeysym(KeySym ks)
+{
+    if (ks >= XK_a && ks <= XK_z) return static_cast<UINT>('A' + (ks - XK_a));
+    if (ks >= XK_A && ks <= XK_Z) return static_cast<UINT>('A' + (ks - XK_A));
+    if (ks >= XK_0 && ks <= XK_9) return static_cast<UINT>('0' + (ks - XK_0));
+    if (ks >= XK_F1 && ks <= XK_F24) return static_cast<UINT>(VK_F1 + (ks - XK_F1));
+    if (ks >= XK_KP_0 && ks <= XK_KP_9) return static_cast<UINT>(VK_NUMPAD0 + (ks - XK_KP_0));
+    switch (ks) {
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Return: case XK_KP_Enter: return VK_RETURN;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
+    case XK_Pause: return VK_PAUSE;
+    case XK_Caps_Lock: return VK_CAPITAL;
+    case XK_Num_Lock: return VK_NUMLOCK;
+    case XK_Scroll_Lock: return VK_SCROLL;
+    case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
+    case XK_Next: case XK_KP_Next: return VK_NEXT;
+    case XK_End: case XK_KP_End: return VK_END;
+    case XK_Home: case XK_KP_Home: return VK_HOME;
+    case XK_Left: case XK_KP_Left: return VK_LEFT;
+    case XK_Up: case XK_KP_Up: return VK_UP;
+    case XK_Right: case XK_KP_Right: return VK_RIGHT;
+    case XK_Down: case XK_KP_Down: return VK_DOWN;
+    case XK_Insert: case XK_KP_Insert: return VK_INSERT;
+    case XK_Delete: case XK_KP_Delete: return VK_DELETE;
+    case XK_Print: return VK_SNAPSHOT;
+    case XK_Menu: return VK_APPS;
+    case XK_Super_L: return VK_LWIN;
+    case XK_Super_R: return VK_RWIN;
+    case XK_KP_Multiply: return VK_MULTIPLY;
+    case XK_KP_Add: return VK_ADD;
+    case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_KP_Decimal: return VK_DECIMAL;
+    case XK_KP_Divide: return VK_DIVIDE;
+    case XK_semicolon: case XK_colon: return VK_OEM_1;
+    case XK_equal: case XK_plus: return VK_OEM_PLUS;
+    case XK_comma: case XK_less: return VK_OEM_COMMA;
+    case XK_minus: case XK_underscore: return VK_OEM_MINUS;
+    case XK_period: case XK_greater: return VK_OEM_PERIOD;
+    case XK_slash: case XK_question: return VK_OEM_2;
+    case XK_grave: case XK_asciitilde: return VK_OEM_3;
+    case XK_bracketleft: case XK_braceleft: return VK_OEM_4;
+    case XK_backslash: case XK_bar: return VK_OEM_5;
+    case XK_bracketright: case XK_braceright: return VK_OEM_6;
+    case XK_apostrophe: case XK_quotedbl: return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+unsigned cursorShape(std::uintptr_t idc)
+{
+    switch (idc) {
+    case IDC_IBEAM: return XC_xterm;
+    case IDC_WAIT: return XC_watch;
+    case IDC_CROSS: return XC_crosshair;
+    case IDC_UPARROW: return XC_center_ptr;
+    case IDC_SIZENWSE: return XC_bottom_right_corner;
+    case IDC_SIZENESW: return XC_bottom_left_corner;
+    case IDC_SIZEWE: return XC_sb_h_double_arrow;
+    case IDC_SIZENS: return XC_sb_v_double_arrow;
+    case IDC_SIZE: case IDC_SIZEALL: return XC_fleur;
+    case IDC_NO: return XC_pirate;
+    case IDC_HAND: return XC_hand2;
+    case IDC_APPSTARTING: return XC_watch;
+    case IDC_HELP: return XC_question_arrow;
+    default: return XC_left_ptr;
+    }
+}
+
+class X11Backend final : public Backend {
+public:
+    explicit X11Backend(Display* dpy) : m_dpy(dpy)
+    {
+        m_screen = DefaultScreen(dpy);
+        m_root = RootWindow(dpy, m_screen);
+        m_wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        m_wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+        m_motifHints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+        m_netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+        m_utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        int opcode = 0;
+        int error = 0;
+        int major = XkbMajorVersion;
+        int minor = XkbMinorVersion;
+        if (XkbQueryExtension(dpy, &opcode, &m_xkbEvent, &error, &major, &minor)) {
+            m_haveXkb = true;
+            XkbSelectEvents(dpy, XkbUseCoreKbd, XkbStateNotifyMask | XkbIndicatorStateNotifyMask,
+                            XkbStateNotifyMask | XkbIndicatorStateNotifyMask);
+        }
+        if (pipe(m_wakePipe) == 0) {
+            fcntl(m_wakePipe[0], F_SETFL, O_NONBLOCK);
+            fcntl(m_wakePipe[1], F_SETFL, O_NONBLOCK);
+        }
+        m_dpi = readDpi();
+    }
+
+    ~X11Backend() override
+    {
+        for (auto& [h, xw] : m_windows) XDestroyWindow(m_dpy, xw);
+        for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
+        XCloseDisplay(m_dpy);
+        if (m_wakePipe[0] >= 0) {
+            close(m_wakePipe[0]);
+            close(m_wakePipe[1]);
+        }
+    }
+
+    std::string name() const override { return "x11"; }
+    Size screenSize() const override { return {DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)}; }
+    int dpi() const override { return m_dpi; }
+
+    void windowCreated(HWND hwnd, const Rect& rect, bool popup) override
+    {
+        XSetWindowAttributes attrs{};
+        attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask
+                           | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+        attrs.override_redirect = popup ? True : False;
+        attrs.background_pixmap = None;
+        const ::Window xw = XCreateWindow(m_dpy, m_root, rect.left, rect.top, static_cast<unsigned>(std::max(1, rect.width())),
+                                          static_cast<unsigned>(std::max(1, rect.height())), 0, CopyFromParent,
+                                          InputOutput, CopyFromParent,
+                                          CWEventMask | CWOverrideRedirect | CWBackPixmap, &attrs);
+        XSetWMProtocols(m_dpy, xw, &m_wmDelete, 1);
+        // We draw our own frame: ask the window manager for none.
+        const long hints[5] = {2, 0, 0, 0, 0};
+        XChangeProperty(m_dpy, xw, m_motifHints, m_motifHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
+        XSizeHints size{};
+        size.flags = PPosition | USPosition;
+        size.x = rect.left;
+        size.y = rect.top;
+        XSetWMNormalHints(m_dpy, xw, &size);
+        if (!m_gc) m_gc = XCreateGC(m_dpy, xw, 0, nullptr);
+        m_windows[hwnd] = xw;
+        m_byX[xw] = hwnd;
+        m_rects[hwnd] = rect;
+    }
+
+    void windowDestroyed(HWND hwnd) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end()) return;
+        m_byX.erase(it->second);
+        XDestroyWindow(m_dpy, it->second);
+        m_windows.erase(it);
+        m_rects.erase(hwnd);
+        XFlush(m_dpy);
+    }
+
+    void windowMoved(HWND hwnd, const Rect& rect) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end()) return;
+        m_rects[hwnd] = rect;
+        XMoveResizeWindow(m_dpy, it->second, rect.left, rect.top, static_cast<unsigned>(std::max(1, rect.width())),
+                          static_cast<unsigned>(std::max(1, rect.height())));
+    }
+
+    void windowShown(HWND hwnd, bool visible) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end()) return;
+        if (visible) {
+            XMapRaised(m_dpy, it->second);
+            // Window managers may place a window where they like; ours says where it is.
+            const Rect r = m_rects[hwnd];
+            XMoveWindow(m_dpy, it->second, r.left, r.top);
+        } else {
+            XUnmapWindow(m_dpy, it->second);
+        }
+        XFlush(m_dpy);
+    }
+
+    void windowRaised(HWND hwnd) override
+    {
+        if (auto it = m_windows.find(hwnd); it != m_windows.end()) XRaiseWindow(m_dpy, it->second);
+    }
+
+    void windowTitle(HWND hwnd, const std::string& title) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end()) return;
+        XStoreName(m_dpy, it->second, title.c_str());
+        XChangeProperty(m_dpy, it->second, m_netWmName, m_utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
+
+    void present(HWND hwnd, const Surface& surface, const Rect& dirty) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end() || surface.isNull() || !m_gc) return;
+        const Rect r = dirty.intersected(surface.bounds());
+        if (r.isEmpty()) return;
+        // The surface's pixels are 0x00RRGGBB words, which is the 24-bit TrueColor ZPixmap layout.
+        Visual* visual = DefaultVisual(m_dpy, m_screen);
+        XImage* image = XCreateImage(m_dpy, visual, static_cast<unsigned>(DefaultDepth(m_dpy, m_screen)), ZPixmap, 0,
+                                     const_cast<char*>(reinterpret_cast<const char*>(surface.pixels().data())),
+                                     static_cast<unsigned>(surface.width()), static_cast<unsigned>(surface.height()), 32,
+                                     surface.width() * 4);
+        if (!image) return;
+        XPutImage(m_dpy, it->second, m_gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.width()),
+                  static_cast<unsigned>(r.height()));
+        image->data = nullptr; // the surface owns the pixels
+        XDestroyImage(image);
+        // A round trip, so that what was presented is on the screen when the caller goes on.
+        XSync(m_dpy, False);
+    }
+
+    void setCursor(HCURSOR cursor) override
+    {
+        const std::uintptr_t id = cursor && cursor->isStandard() ? cursor->standardId() : IDC_ARROW;
+        auto it = m_cursors.find(id);
+        if (it == m_cursors.end()) it = m_cursors.emplace(id, XCreateFontCursor(m_dpy, cursorShape(id))).first;
+        for (auto& [h, xw] : m_windows) XDefineCursor(m_dpy, xw, it->second);
+        XFlush(m_dpy);
+    }
+
+    void warpPointer(Point screen) override
+    {
+        XWarpPointer(m_dpy, None, m_root, 0, 0, 0, 0, screen.x, screen.y);
+        XFlush(m_dpy);
+    }
+
+    void captureChanged(HWND hwnd) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end()) {
+            XUngrabPointer(m_dpy, CurrentTime);
+        } else {
+            XGrabPointer(m_dpy, it->second, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime);
+        }
+        XFlush(m_dpy);
+    }
+
+    bool readLockKey(UINT vk, bool& on) override
+    {
+        if (!m_haveXkb) return false;
+        XkbStateRec st{};
+        if (XkbGetState(m_dpy, XkbUseCoreKbd, &st) != Success) return false;
+        const unsigned mask = lockMask(vk);
+        if (mask) {
+            on = (st.locked_mods & mask) != 0;
+            return true;
+        }
+        // Scroll Lock is usually no modifier: read its indicator.
+        unsigned indicators = 0;
+        if (XkbGetIndicatorState(m_dpy, XkbUseCoreKbd, &indicators) != Success) return false;
+        const int index = indicatorIndex(vk);
+        if (index < 0) return false;
+        on = (indicators >> index) & 1;
+        return true;
+    }
+
+    void writeLockKey(UINT vk, bool on) override
+    {
+        if (!m_haveXkb) return;
+        if (const unsigned mask = lockMask(vk)) {
+            XkbLockModifiers(m_dpy, XkbUseCoreKbd, mask, on ? mask : 0);
+        } else if (const int index = indicatorIndex(vk); index >= 0) {
+            Atom name = XInternAtom(m_dpy, "Scroll Lock", False);
+            XkbSetNamedIndicator(m_dpy, name, True, on ? True : False, False, nullptr);
+        }
+        // A round trip: the lock has changed for everyone when this returns.
+        XSync(m_dpy, False);
+    }
+
+    void waitForEvents(int timeoutMs) override
+    {
+        if (!XPending(m_dpy)) {
+            pollfd fds[2] = {{ConnectionNumber(m_dpy), POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+            poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, timeoutMs);
+            char drain[64];
+            while (m_wakePipe[0] >= 0 && read(m_wakePipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+        while (XPending(m_dpy)) {
+            XEvent ev;
+            XNextEvent(m_dpy, &ev);
+            handle(ev);
+        }
+    }
+
+    void wake() override
+    {
+        if (m_wakePipe[1] >= 0) {
+            const char c = 1;
+            [[maybe_unused]] const ssize_t n = write(m_wakePipe[1], &c, 1);
+        }
+    }
+
+private:
+    unsigned lockMask(UINT vk) const
+    {
+        if (vk == VK_CAPITAL) return LockMask;
+        if (vk == VK_NUMLOCK) return XkbKeysymToModifiers(m_dpy, XK_Num_Lock);
+        if (vk == VK_SCROLL) return XkbKeysymToModifiers(m_dpy, XK_Scroll_Lock);
+        return 0;
+    }
+
+    int indicatorIndex(UINT vk) const
+    {
+        if (vk != VK_SCROLL) return -1;
+        int index = -1;
+        Atom name = XInternAtom(m_dpy, "Scroll Lock", False);
+        if (!XkbGetNamedIndicator(m_dpy, name, &index, nullptr, nullptr, nullptr)) return -1;
+        return index;
+    }
+
+    int readDpi() const
+    {
+        if (const char* resources = XResourceManagerString(m_dpy)) {
+            if (const char* p = std::strstr(resources, "Xft.dpi:")) {
+                const double v = std::atof(p + 8);
+                if (v >= 48 && v <= 480) return static_cast<int>(std::lround(v));
+            }
+        }
+        const int mm = DisplayWidthMM(m_dpy, m_screen);
+        if (mm > 0) {
+            const double v = DisplayWidth(m_dpy, m_screen) * 25.4 / mm;
+            if (v >= 48 && v <= 480) return static_cast<int>(std::lround(v));
+        }
+        return 96;
+    }
+
+    HWND handleOf(::Window xw) const
+    {
+        auto it = m_byX.find(xw);
+        return it == m_byX.end() ? 0 : it->second;
+    }
+
+    void handle(XEvent& ev)
+    {
+        if (m_haveXkb && ev.type == m_xkbEvent) {
+            backendLockKeysChanged();
+            return;
+        }
+        const HWND hwnd = handleOf(ev.xany.window);
+        RawInput in;
+        in.time = sys::getTickCount();
+        switch (ev.type) {
+        case Expose:
+            if (hwnd) backendExposed(hwnd, Rect::fromSize({ev.xexpose.x, ev.xexpose.y}, {ev.xexpose.width, ev.xexpose.height}));
+            break;
+        case ConfigureNotify: {
+            if (!hwnd) break;
+            int x = 0;
+            int y = 0;
+            ::Window child = 0;
+            XTranslateCoordinates(m_dpy, ev.xconfigure.window, m_root, 0, 0, &x, &y, &child);
+            const Rect r = Rect::fromSize({x, y}, {ev.xconfigure.width, ev.xconfigure.height});
+            m_rects[hwnd] = r;
+            backendMovedOrResized(hwnd, r);
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            in.screen = {ev.xbutton.x_root, ev.xbutton.y_root};
+            const unsigned b = ev.xbutton.button;
+            if (b == Button4 || b == Button5) {
+                if (ev.type == ButtonPress) {
+                    in.kind = RawInput::Kind::Wheel;
+                    in.wheelDelta = b == Button4 ? 120 : -120;
+                    queueRawInput(in);
+                }
+                break;
+            }
+            if (b > Button3) break;
+            in.kind = ev.type == ButtonPress ? RawInput::Kind::ButtonDown : RawInput::Kind::ButtonUp;
+            in.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
+            queueRawInput(in);
+            break;
+        }
+        case MotionNotify:
+            in.kind = RawInput::Kind::MouseMove;
+            in.screen = {ev.xmotion.x_root, ev.xmotion.y_root};
+            queueRawInput(in);
+            break;
+        case KeyPress:
+        case KeyRelease: {
+            char buffer[8] = {};
+            KeySym ks = 0;
+            const int n = XLookupString(&ev.xkey, buffer, sizeof buffer, &ks, nullptr);
+            in.kind = ev.type == KeyPress ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
+            in.vk = vkFromKeysym(ks);
+            if (!in.vk) {
+                // Keys without a virtual key still type their character.
+                if (ev.type == KeyPress && n == 1) {
+                    in.kind = RawInput::Kind::Char;
+                    in.character = static_cast<unsigned char>(buffer[0]);
+                    queueRawInput(in);
+                }
+                break;
+            }
+            in.scanCode = ev.xkey.keycode > 8 ? ev.xkey.keycode - 8 : 0;
+            if (n == 1) in.character = static_cast<unsigned char>(buffer[0]);
+            queueRawInput(in);
+            break;
+        }
+        case FocusIn:
+            if (hwnd && ev.xfocus.mode == NotifyNormal) backendFocusChanged(hwnd, true);
+            break;
+        case ClientMessage:
+            if (hwnd && ev.xclient.message_type == m_wmProtocols && static_cast<Atom>(ev.xclient.data.l[0]) == m_wmDelete)
+                backendCloseRequested(hwnd);
+            break;
+        default: break;
+        }
+    }
+
+    Display* m_dpy = nullptr;
+    int m_screen = 0;
+    ::Window m_root = 0;
+    GC m_gc = nullptr;
+    Atom m_wmProtocols = 0;
+    Atom m_wmDelete = 0;
+    Atom m_motifHints = 0;
+    Atom m_netWmName = 0;
+    Atom m_utf8 = 0;
+    bool m_haveXkb = false;
+    int m_xkbEvent = 0;
+    int m_dpi = 96;
+    int m_wakePipe[2] = {-1, -1};
+    std::map<HWND, ::Window> m_windows;
+    std::map<::Window, HWND> m_byX;
+    std::map<HWND, Rect> m_rects;
+    std::map<std::uintptr_t, ::Cursor> m_cursors;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> createX11Backend()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return nullptr;
+    // The surfaces are 32-bit 0x00RRGGBB words; other visuals would need conversion we do not do.
+    Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
+    if (DefaultDepth(dpy, DefaultScreen(dpy)) < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF) {
+        XCloseDisplay(dpy);
+        return nullptr;
+    }
+    return std::make_unique<X11Backend>(dpy);
+}
+
+} // namespace plat::ui

@@ -1,0 +1,211 @@
+#pragma once
+// Shared internals of the windowing core: the window and class records, the handle table and the
+// process-wide state. Nothing outside platform/ui includes this.
+
+#include "platform/sys/keyboard_state.h"
+#include "platform/ui/backend/backend.h"
+#include "platform/ui/region.h"
+#include "platform/ui/window.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace plat::ui {
+
+struct WindowClass {
+    WNDCLASS wc;
+    std::string key; // lower-case name
+    std::vector<BYTE> extra;
+    int windowCount = 0;
+};
+
+struct Window {
+    HWND hwnd = 0;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0;               // the desktop for top-level windows
+    HWND owner = 0;
+    std::vector<HWND> children;    // z-order, topmost first
+    Rect rect;                     // window rectangle in the parent's client coordinates
+    Rect client;                   // client rectangle relative to the window's top-left corner
+    Rect restore;                  // normal rectangle while minimised or maximised
+    bool restoreMaximized = false; // a minimised window that was maximised restores to maximised
+    std::string text;
+    UINT_PTR id = 0;
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extra;
+    std::map<std::string, HANDLE> props;
+    std::thread::id thread;
+
+    RectRegion update;             // client coordinates
+    bool erase = false;
+    bool ncDirty = false;
+    bool internalPaint = false;
+    bool ncActive = false;
+    bool destroying = false;
+    bool created = false;          // WM_NCCREATE done: WM_NCDESTROY is owed
+    Point minTrack{0, 0};          // last minimum tracking size reported through WM_GETMINMAXINFO
+
+    std::shared_ptr<Surface> surface; // top-level windows only
+    Rect surfaceDirty;
+};
+
+struct Timer {
+    HWND hwnd = 0;
+    UINT_PTR id = 0;
+    UINT elapse = 0;
+    TIMERPROC proc = nullptr;
+    std::uint64_t due = 0;
+    std::thread::id thread;
+    std::uint64_t serial = 0; // creation order breaks ties between equal deadlines
+};
+
+struct ThreadQueue {
+    std::deque<MSG> posted;
+    std::deque<RawInput> input;
+    bool quit = false;
+    int quitCode = 0;
+};
+
+// A move or size in progress (started by SC_MOVE / SC_SIZE or a frame-button press), driven by the
+// raw mouse input without a nested loop, so headless tests can never hang in it.
+struct Tracking {
+    enum class Kind { None, Move, Size, Button };
+    Kind kind = Kind::None;
+    HWND hwnd = 0;
+    LRESULT hit = 0;       // HTLEFT… for sizing, HTCLOSE… for a frame button
+    Point start;           // screen point where it began
+    Rect startRect;        // window rectangle in parent client coordinates
+    bool pressed = false;  // frame button drawn pressed
+};
+
+class UiState {
+public:
+    static UiState& get();
+
+    // Handle table.
+    std::shared_ptr<Window> lookup(HWND hwnd) const;
+    Window* find(HWND hwnd) const;
+    HWND allocate(std::shared_ptr<Window> w);
+    void release(HWND hwnd);
+    template <typename F> void forEachWindow(F&& f) const
+    {
+        for (const auto& slot : m_slots)
+            if (slot.window) f(*slot.window);
+    }
+
+    Backend& backend();
+    ThreadQueue& queueFor(std::thread::id thread);
+    ThreadQueue& currentQueue() { return queueFor(std::this_thread::get_id()); }
+
+    std::map<std::string, std::shared_ptr<WindowClass>> classes;
+    std::map<std::string, UINT> registeredMessages;
+    std::vector<Timer> timers;
+    std::uint64_t timerSerial = 0;
+    UINT_PTR nextThreadTimerId = 0x7FFF;
+
+    HWND desktop = 0;
+    HWND focus = 0;
+    HWND active = 0;
+    HWND capture = 0;
+    Point cursorPos;
+    HCURSOR cursor = nullptr;
+    sys::KeyboardState keys;      // as of the last message retrieved
+    sys::KeyboardState asyncKeys; // as of now
+
+    // Double-click detection: the last button press.
+    struct LastClick {
+        HWND hwnd = 0;
+        int button = -1;
+        DWORD time = 0;
+        Point pt;
+        bool nonClient = false;
+        bool wasDouble = false;
+    } lastClick;
+
+    Tracking tracking;
+    // The character the back end reported with the last key-down converted, for translateMessage.
+    struct KeyChar {
+        HWND hwnd = 0;
+        UINT vk = 0;
+        DWORD time = 0;
+        char32_t ch = 0;
+    } lastKeyChar;
+    std::thread::id uiThread = std::this_thread::get_id();
+    std::mutex queueMutex; // posted messages may come from other threads
+    std::condition_variable queueSignal;
+
+private:
+    UiState();
+
+    struct Slot {
+        std::uint16_t generation = 1;
+        std::shared_ptr<Window> window;
+    };
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+    std::map<std::thread::id, ThreadQueue> m_queues;
+    std::unique_ptr<Backend> m_backend;
+};
+
+inline UiState& state() { return UiState::get(); }
+
+// ---- Helpers shared between the core's files ---------------------------------------------------
+bool isTopLevel(const Window& w);
+Window* topLevelOf(Window* w);
+// Window and client rectangles in screen coordinates.
+Rect screenRect(const Window& w);
+Rect clientScreenRect(const Window& w);
+// Window rectangle relative to the top-level window's top-left (surface coordinates).
+Rect surfaceRect(const Window& w);
+bool reallyVisible(const Window& w);
+// Visible area of the window's client (or whole window) in surface coordinates.
+RectRegion visibleRegion(const Window& w, bool wholeWindow, bool clipChildren);
+void markSurfaceDirty(Window& top, const Rect& surfaceArea);
+void flushSurfaces();
+void ensureSurface(Window& top);
+
+// Non-client geometry.
+// Total width and height the frame, caption and edges take (scroll bars excluded).
+Size nonClientExtent(DWORD style, DWORD exStyle);
+Rect defaultClientFor(DWORD style, DWORD exStyle, const Rect& windowRect); // same coordinates
+LRESULT defaultHitTest(const Window& w, Point screen);
+struct CaptionButtons {
+    Rect caption;   // window coordinates, empty when no caption
+    Rect sysMenu;
+    Rect minBox;
+    Rect maxBox;
+    Rect closeBox;
+};
+CaptionButtons captionLayout(const Window& w);
+int frameWidth(DWORD style, DWORD exStyle, bool vertical);
+void paintNonClient(Window& w);
+// A whole-window context that leaves the client area alone.
+WindowDc nonClientDc(Window& w);
+
+// Painting.
+void invalidateWindow(Window& w, const RectRegion* clientArea, bool erase, bool frame, bool children);
+void invalidateScreenArea(Window& parent, const Rect& parentClientArea);
+Window* findPaintCandidate(std::thread::id thread);
+
+// Input.
+bool convertRawInput(const RawInput& in, MSG& out); // false when eaten
+void trackingMouse(const RawInput& in);
+void startTracking(Window& w, Tracking::Kind kind, LRESULT hit);
+void cancelTracking();
+void syncLockKeysFromBackend();
+
+// Life.
+std::shared_ptr<WindowClass> findClassByName(std::string_view name);
+void destroyTree(HWND hwnd);
+void activateTopLevel(HWND hwnd, WORD how);
+void killTimersOf(HWND hwnd);
+LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp);
+
+} // namespace plat::ui
