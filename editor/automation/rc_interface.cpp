@@ -49,11 +49,13 @@ std::string RCInterface::fetch(std::int32_t& rcNum) {
     return m_project.editCommand(EditMode::Fetch, std::to_string(rcNum), {});
 }
 
+void RCInterface::attach() { m_window.visible = true; }
+
 void RCInterface::setLanguage(const std::string& name) { m_project.newLanguage(LanguageKind::Named, name); }
 
 void RCInterface::setWindowState(std::int16_t state) {
     if (state < 0 || state > 2) {
-        throw RcError(RcError::Kind::Range, "window state " + std::to_string(state) + " is not 0, 1 or 2");
+        throw RcError(RcError::Kind::InvalidValue, "window state " + std::to_string(state) + " is not 0, 1 or 2");
     }
     m_window.windowState = state;
     m_rememberedState = state;

@@ -58,6 +58,8 @@ class RCInterface {
 public:
     RCInterface(RcProject& project, EditorWindow& window) : m_project(project), m_window(window) {}
 
+    // A client created an object of the class: the main window shows.
+    void attach();
     // Opens filename unless it is already the project's file; the same name keeps unsaved edits.
     bool openRC(std::string& filename);
     // Unloads the main window without asking about unsaved changes; the editor then ends.
@@ -78,7 +80,7 @@ public:
     std::string language() const { return m_project.currentLanguage(); }
     void setLanguage(const std::string& name);
     std::int16_t windowState() const { return m_window.windowState; }
-    // Only 0, 1 and 2 are window states; anything else throws RcError(Range) and changes nothing.
+    // Only 0, 1 and 2 are window states; anything else throws RcError(InvalidValue) and changes nothing.
     void setWindowState(std::int16_t state);
     // The state this object was last told; the window may since have been changed by another client.
     std::int16_t rememberedWindowState() const { return m_rememberedState; }

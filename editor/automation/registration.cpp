@@ -9,8 +9,51 @@
 #include "editor/automation/rc_interface.h"
 #include "editor/model/atomic_file.h"
 #include "editor/model/rc_error.h"
+#include "platform/com/registry.h"
 
 namespace tramlex {
+namespace {
+
+// The type library has no identifier of its own elsewhere; this one is ours.
+constexpr plat::com::Guid kTypeLibId = plat::com::guid("{b39ff7d7-e9f3-437e-9b77-18f97974918f}");
+
+plat::com::Guid classId() { return *plat::com::Guid::parse(kClassId); }
+
+void writeRegistry(const std::string& programPath) {
+    using namespace plat::com;
+    Registry().update([&](RegistryData& data) {
+        TypeLibEntry lib;
+        lib.id = kTypeLibId;
+        lib.name = std::string(kTypeLibraryName);
+        lib.help = std::string(kTypeLibraryHelp);
+        lib.path = programPath;
+        data.typeLibs[{lib.id, lib.major, lib.minor}] = lib;
+
+        ClassEntry cls;
+        cls.clsid = classId();
+        cls.progId = std::string(kProgId);
+        cls.viProgId = std::string(kProgId);
+        cls.typeName = "RCInterface";
+        cls.typeLib = kTypeLibId;
+        cls.libMajor = 1;
+        data.classes[cls.clsid] = cls;
+        data.eraseProgId(kProgId);
+        data.progIds[std::string(kProgId)] = cls.clsid;
+        data.servers[cls.clsid] = {cls.clsid, programPath + " --automation", std::string(kBusName)};
+    });
+}
+
+void eraseRegistry() {
+    using namespace plat::com;
+    Registry().update([&](RegistryData& data) {
+        data.typeLibs.erase({kTypeLibId, 1, 0});
+        data.classes.erase(classId());
+        data.servers.erase(classId());
+        data.eraseProgId(kProgId);
+    });
+}
+
+}  // namespace
 
 std::string serviceFilePath() {
     std::filesystem::path data;
@@ -25,6 +68,12 @@ std::string serviceFilePath() {
 }
 
 int registerServer(const std::string& programPath) {
+    try {
+        writeRegistry(programPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tramlex: cannot register: %s\n", e.what());
+        return 1;
+    }
     const std::string path = serviceFilePath();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -44,6 +93,12 @@ int registerServer(const std::string& programPath) {
 }
 
 int unregisterServer() {
+    try {
+        eraseRegistry();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tramlex: cannot unregister: %s\n", e.what());
+        return 1;
+    }
     const std::string path = serviceFilePath();
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
         std::fprintf(stderr, "tramlex: cannot remove %s: %s\n", path.c_str(), std::strerror(errno));

@@ -1,6 +1,8 @@
 #pragma once
-// tramlex --register / --unregister: makes the server startable by the session bus on demand, through a
-// service file in the user's data folder ($XDG_DATA_HOME/dbus-1/services, ~/.local/share by default).
+// tramlex --register / --unregister: the registry entries of the class (type library "Tramlex", the class
+// and its programmatic identifier "Tramlex.RCInterface" as a local server), and a service file in the
+// user's data folder ($XDG_DATA_HOME/dbus-1/services, ~/.local/share by default) through which the
+// session bus starts the server on demand.
 
 #include <string>
 

@@ -9,19 +9,22 @@
 #include <new>
 
 #include "editor/model/rc_error.h"
+#include "platform/com/automation/bus_names.h"
 
 namespace tramlex {
 namespace {
 
-const char* errorName(RcError::Kind kind) {
+// The automation error number a client sees for each kind of failure.
+int errorNumber(RcError::Kind kind) {
     switch (kind) {
-        case RcError::Kind::FileNotFound: return "org.quillon.Tramlex.Error.FileNotFound";
-        case RcError::Kind::Io: return "org.quillon.Tramlex.Error.Io";
-        case RcError::Kind::BadInput: return "org.quillon.Tramlex.Error.BadInput";
-        case RcError::Kind::Range: return "org.quillon.Tramlex.Error.Range";
-        case RcError::Kind::NoPrinter: return "org.quillon.Tramlex.Error.NoPrinter";
+        case RcError::Kind::FileNotFound: return 53;   // file not found
+        case RcError::Kind::Io: return 75;             // path/file access error
+        case RcError::Kind::BadInput: return 321;      // invalid file format
+        case RcError::Kind::Range: return 6;           // overflow: a string number beyond five digits
+        case RcError::Kind::NoPrinter: return 482;     // printer error
+        case RcError::Kind::InvalidValue: return 380;  // invalid property value
     }
-    return "org.quillon.Tramlex.Error";
+    return 440;
 }
 
 // Runs one call; an exception becomes the call's error instead of leaving the bus callback.
@@ -30,11 +33,11 @@ int guarded(sd_bus_error* error, Fn&& fn) {
     try {
         return fn();
     } catch (const RcError& e) {
-        return sd_bus_error_set(error, errorName(e.kind()), e.what());
+        return sd_bus_error_set(error, plat::com::bus::errorName(errorNumber(e.kind())).c_str(), e.what());
     } catch (const std::bad_alloc&) {
         return -ENOMEM;
     } catch (const std::exception& e) {
-        return sd_bus_error_set(error, "org.quillon.Tramlex.Error", e.what());
+        return sd_bus_error_set(error, plat::com::bus::errorName(440).c_str(), e.what());
     }
 }
 
@@ -44,6 +47,7 @@ struct AutomationServer::Impl {
     RCInterface object;
     sd_bus* bus = nullptr;
     sd_bus_slot* slot = nullptr;
+    sd_bus_slot* automationSlot = nullptr;
 
     Impl(RcProject& project, EditorWindow& window) : object(project, window) {}
 
@@ -169,6 +173,40 @@ struct AutomationServer::Impl {
         return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
     }
 
+    // Members() -> a(sisss): the class's member table, so a client can dispatch by name and DISPID.
+    static int members(sd_bus_message* m, void*, sd_bus_error*) {
+        sd_bus_message* reply = nullptr;
+        int r = sd_bus_message_new_method_return(m, &reply);
+        if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(sisss)");
+        for (const RCInterfaceMember& member : kRCInterfaceMembers) {
+            if (r < 0) break;
+            r = sd_bus_message_append(reply, "(sisss)", std::string(member.name).c_str(), member.dispid,
+                                      member.kind == MemberKind::Property ? "property" : "method",
+                                      std::string(member.in).c_str(), std::string(member.out).c_str());
+        }
+        if (r >= 0) r = sd_bus_message_close_container(reply);
+        if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return r;
+    }
+
+    static int attach(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+        return guarded(error, [&] {
+            of(userdata).attach();
+            return sd_bus_reply_method_return(m, "");
+        });
+    }
+
+    static const sd_bus_vtable* automationVtable() {
+        static const sd_bus_vtable table[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("Members", "", "a(sisss)", members, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD("Attach", "", "", attach, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_VTABLE_END,
+        };
+        return table;
+    }
+
     // The bus-side table of the members; names and signatures must agree with kRCInterfaceMembers, which
     // the tests check through introspection.
     static const sd_bus_vtable* vtable() {
@@ -205,6 +243,7 @@ AutomationServer::AutomationServer(RcProject& project, EditorWindow& window)
 
 AutomationServer::~AutomationServer() {
     if (m_impl->slot != nullptr) sd_bus_slot_unref(m_impl->slot);
+    if (m_impl->automationSlot != nullptr) sd_bus_slot_unref(m_impl->automationSlot);
     if (m_impl->bus != nullptr) sd_bus_flush_close_unref(m_impl->bus);
 }
 
@@ -222,6 +261,13 @@ int AutomationServer::start(std::string& error) {
         error = std::string("cannot publish the object: ") + std::strerror(-r);
         return r;
     }
+    r = sd_bus_add_object_vtable(m_impl->bus, &m_impl->automationSlot, path.c_str(),
+                                 std::string(plat::com::bus::kAutomationInterface).c_str(), Impl::automationVtable(),
+                                 m_impl.get());
+    if (r < 0) {
+        error = std::string("cannot publish the object: ") + std::strerror(-r);
+        return r;
+    }
     r = sd_bus_request_name(m_impl->bus, std::string(kBusName).c_str(), 0);
     if (r < 0) {
         error = std::string("cannot take the bus name ") + std::string(kBusName) + ": " + std::strerror(-r);
@@ -233,6 +279,8 @@ int AutomationServer::start(std::string& error) {
 int AutomationServer::run() {
     for (;;) {
         int r = sd_bus_process(m_impl->bus, nullptr);
+        // The session ending takes the editor with it.
+        if (r == -ECONNRESET || r == -ENOTCONN) return 0;
         if (r < 0) return r;
         if (m_impl->object.closed()) break;
         if (r > 0) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Serves RCInterface on the D-Bus session bus: bus name org.quillon.Tramlex, object
 // /org/quillon/Tramlex/RCInterface, interface org.quillon.Tramlex.RCInterface. By-reference parameters come
-// back as out arguments after the function result. A failure to read or write a file, and a refused
+// back as out arguments after the function result; the object also answers the platform's automation
+// interface (member list, attach), see platform/com/automation/bus_names.h. A failure to read or write a file, and a refused
 // number or value, come back as an error of the call; a malformed call is answered with an error by the
 // bus library and the server goes on serving.
 

@@ -14,6 +14,7 @@ public:
         BadInput,      // a line of an RC file, or a row of a table, that cannot be taken as it stands
         Range,         // a string number outside 0..99999
         NoPrinter,     // printing without a configured print destination
+        InvalidValue,  // a value a setting does not take
     };
 
     RcError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}

@@ -79,7 +79,7 @@ public:
 protected:
     void* queryOther(const Guid& iid) override {
         void* found = nullptr;
-        ((iid == Extra::IID ? (found = static_cast<Extra*>(this), true) : false) || ...);
+        (void)((iid == Extra::IID ? (found = static_cast<Extra*>(this), true) : false) || ...);
         return found ? found : queryMore(iid);
     }
     // Interfaces beyond the listed ones (a derived class's own).

@@ -4,8 +4,6 @@
 
 #include "platform/com/server.h"
 
-__attribute__((visibility("hidden"))) plat::com::ModuleServer& quillonModuleServer();
-
 extern "C" {
 __attribute__((visibility("default"))) plat::com::HRESULT DllRegisterServer() { return quillonModuleServer().registerServer(); }
 __attribute__((visibility("default"))) plat::com::HRESULT DllUnregisterServer() { return quillonModuleServer().unregisterServer(); }

@@ -20,7 +20,7 @@ public:
     std::uint32_t handle() const override { return 0; }
     std::int32_t width() const override { return 0; }
     std::int32_t height() const override { return 0; }
-    void render(gfx::Dc&, const Rect&, const Rect&) override {}
+    void render(Dc&, const Rect&, const Rect&) override {}
     std::vector<std::uint8_t> saveBytes() const override { return {}; }
 
     std::int16_t typeProp() { return PICTYPE_NONE; }

@@ -13,7 +13,7 @@
 #include "platform/com/events.h"
 #include "platform/gfx/geometry.h"
 
-namespace plat::gfx {
+namespace plat {
 class Dc;
 }
 
@@ -45,7 +45,7 @@ public:
     virtual std::int32_t width() const = 0;
     virtual std::int32_t height() const = 0;
     // Draws the part `srcHimetric` of the picture stretched into `dst` (device units).
-    virtual void render(gfx::Dc& dc, const Rect& dst, const Rect& srcHimetric) = 0;
+    virtual void render(Dc& dc, const Rect& dst, const Rect& srcHimetric) = 0;
     // The picture's bytes as they are persisted (the image file), empty for no picture.
     virtual std::vector<std::uint8_t> saveBytes() const = 0;
 

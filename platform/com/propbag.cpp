@@ -31,6 +31,8 @@ std::optional<BagValue> BagValue::as(BagKind want) const {
     } else {
         return std::nullopt;
     }
+    // Not-a-number stands for no integer, Boolean or colour.
+    if (std::isnan(number) && want != BagKind::Single && want != BagKind::String) return std::nullopt;
     switch (want) {
     case BagKind::Short:
         if (number < -32768 || number > 32767) return std::nullopt;

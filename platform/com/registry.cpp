@@ -26,6 +26,7 @@ std::string escape(std::string_view s) {
     for (char c : s) {
         if (c == '\t') out += "\\t";
         else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
         else if (c == '\\') out += "\\\\";
         else out += c;
     }
@@ -48,6 +49,7 @@ public:
             if (++i == s.size()) fail("backslash at the end of a value");
             if (s[i] == 't') out += '\t';
             else if (s[i] == 'n') out += '\n';
+            else if (s[i] == 'r') out += '\r';
             else if (s[i] == '\\') out += '\\';
             else fail(std::string("unknown escape \\") + s[i]);
         }

@@ -4,8 +4,8 @@
 // Where: $QUILLON_REGISTRY if set, else $XDG_DATA_HOME/quillon/registry, else
 // ~/.local/share/quillon/registry.
 //
-// The file is UTF-8 text, one record per line, fields separated by a tab; a tab, newline or backslash
-// inside a value is written \t, \n, \\. Lines starting with '#' and empty lines are ignored.
+// The file is UTF-8 text, one record per line, fields separated by a tab; a tab, newline, carriage
+// return or backslash inside a value is written \t, \n, \r, \\. Lines starting with '#' and empty lines are ignored.
 //   quillon-registry	1
 //   typelib	{5C90BBC4-…}	1.0	name=ZBFLOWLib	help=…	path=/…/zbflow32.so
 //   class	{5C90BBC7-…}	path=/…/zbflow32.so	progid=ZBFLOW.ZbFlowCtrl.1	viprogid=ZBFLOW.ZbFlowCtrl

@@ -121,3 +121,7 @@ void setLocalServerConnector(LocalServerConnector connector);
 int freeUnusedLibraries();
 
 } // namespace plat::com
+
+// Defined once by each control module (see the top of this file). Hidden, so that every module's
+// entry points bind to that module's own server even when several modules are loaded.
+__attribute__((visibility("hidden"))) plat::com::ModuleServer& quillonModuleServer();

@@ -128,7 +128,7 @@ public:
         if (iid == IUnknown::IID) {
             *out = static_cast<IUnknown*>(static_cast<First*>(this));
         } else {
-            ((iid == Interfaces::IID ? (*out = static_cast<Interfaces*>(this), true) : false) || ...);
+            (void)((iid == Interfaces::IID ? (*out = static_cast<Interfaces*>(this), true) : false) || ...);
         }
         if (!*out) return E_NOINTERFACE;
         addRef();

@@ -1,14 +1,14 @@
 #include "platform/ui/frame_painter.h"
 
-#include "platform/ui/colors.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/syscolor.h"
+#include "platform/gfx/text.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/styles.h"
 
 #include <algorithm>
 
 namespace plat {
-
-using ui::systemColor;
 
 namespace {
 
@@ -72,7 +72,7 @@ void restoreGlyph(WindowDc& dc, const Rect& r, COLORREF c)
     if (back.isEmpty() || front.isEmpty()) return;
     ring(dc, back, c, c);
     hLine(dc, back.left, back.right, back.top + 1, c);
-    dc.fillRect(front, systemColor(ui::kColorBtnFace));
+    dc.fillRect(front, sysColor(COLOR_BTNFACE));
     ring(dc, front, c, c);
     hLine(dc, front.left, front.right, front.top + 1, c);
 }
@@ -82,9 +82,37 @@ void sysMenuGlyph(WindowDc& dc, const Rect& r)
     // A small window: white body with a caption stripe and a dark outline.
     const Rect body = r.inflated(-2, -2);
     if (body.isEmpty()) return;
-    dc.fillRect(body, systemColor(ui::kColorWindow));
+    dc.fillRect(body, sysColor(COLOR_WINDOW));
     ring(dc, body, 0, 0);
-    dc.fillRect({body.left + 1, body.top + 1, body.right - 1, body.top + 4}, systemColor(ui::kColorActiveCaption));
+    dc.fillRect({body.left + 1, body.top + 1, body.right - 1, body.top + 4}, sysColor(COLOR_ACTIVECAPTION));
+}
+
+void captionText(WindowDc& dc, const Rect& area, const std::string& title, bool active, bool tool)
+{
+    if (title.empty() || area.isEmpty()) return;
+    // The classic caption font: bold, 8 points (11 pixels at 96 dots per inch), smaller on tool windows.
+    static const Font normal([] {
+        LogFont lf;
+        lf.height = -11;
+        lf.weight = FW_BOLD;
+        return lf;
+    }());
+    static const Font small([] {
+        LogFont lf;
+        lf.height = -9;
+        lf.weight = FW_BOLD;
+        return lf;
+    }());
+    Dc& d = dc.dc();
+    const int savedDepth = d.saveDC();
+    d.intersectClipRect(area);
+    d.setBkMode(TRANSPARENT);
+    d.setTextColor(sysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    auto font = d.select(tool ? small : normal);
+    Rect r = area;
+    d.drawText(title, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    font.release();
+    d.restoreDC(savedDepth);
 }
 
 void scrollBar(WindowDc& dc, const Rect& r, bool vertical)
@@ -94,14 +122,14 @@ void scrollBar(WindowDc& dc, const Rect& r, bool vertical)
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
             dc.fillRect({x, y, x + 1, y + 1},
-                        ((x + y) & 1) ? systemColor(ui::kColorBtnHighlight) : systemColor(ui::kColorScrollbar));
+                        ((x + y) & 1) ? sysColor(COLOR_BTNHIGHLIGHT) : sysColor(COLOR_SCROLLBAR));
     const int button = vertical ? std::min(r.width(), r.height() / 2) : std::min(r.height(), r.width() / 2);
     const Rect first = vertical ? Rect{r.left, r.top, r.right, r.top + button} : Rect{r.left, r.top, r.left + button, r.bottom};
     const Rect second = vertical ? Rect{r.left, r.bottom - button, r.right, r.bottom}
                                  : Rect{r.right - button, r.top, r.right, r.bottom};
     FramePainter::buttonFace(dc, first, false);
     FramePainter::buttonFace(dc, second, false);
-    const COLORREF glyph = systemColor(ui::kColorBtnText);
+    const COLORREF glyph = sysColor(COLOR_BTNTEXT);
     FramePainter::arrowGlyph(dc, first, vertical ? FramePainter::Arrow::Up : FramePainter::Arrow::Left, glyph);
     FramePainter::arrowGlyph(dc, second, vertical ? FramePainter::Arrow::Down : FramePainter::Arrow::Right, glyph);
 }
@@ -110,26 +138,26 @@ void scrollBar(WindowDc& dc, const Rect& r, bool vertical)
 
 void FramePainter::raisedEdge(WindowDc& dc, const Rect& r)
 {
-    ring(dc, r, systemColor(ui::kColor3dLight), systemColor(ui::kColor3dDkShadow));
-    ring(dc, r.inflated(-1, -1), systemColor(ui::kColorBtnHighlight), systemColor(ui::kColorBtnShadow));
+    ring(dc, r, sysColor(COLOR_3DLIGHT), sysColor(COLOR_3DDKSHADOW));
+    ring(dc, r.inflated(-1, -1), sysColor(COLOR_BTNHIGHLIGHT), sysColor(COLOR_BTNSHADOW));
 }
 
 void FramePainter::sunkenEdge(WindowDc& dc, const Rect& r)
 {
-    ring(dc, r, systemColor(ui::kColorBtnShadow), systemColor(ui::kColorBtnHighlight));
-    ring(dc, r.inflated(-1, -1), systemColor(ui::kColor3dDkShadow), systemColor(ui::kColor3dLight));
+    ring(dc, r, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
+    ring(dc, r.inflated(-1, -1), sysColor(COLOR_3DDKSHADOW), sysColor(COLOR_3DLIGHT));
 }
 
 void FramePainter::buttonFace(WindowDc& dc, const Rect& r, bool pressed)
 {
     if (r.isEmpty()) return;
-    dc.fillRect(r, systemColor(ui::kColorBtnFace));
+    dc.fillRect(r, sysColor(COLOR_BTNFACE));
     if (pressed) {
-        ring(dc, r, systemColor(ui::kColor3dDkShadow), systemColor(ui::kColorBtnHighlight));
-        ring(dc, r.inflated(-1, -1), systemColor(ui::kColorBtnShadow), systemColor(ui::kColor3dLight));
+        ring(dc, r, sysColor(COLOR_3DDKSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
+        ring(dc, r.inflated(-1, -1), sysColor(COLOR_BTNSHADOW), sysColor(COLOR_3DLIGHT));
     } else {
-        ring(dc, r, systemColor(ui::kColorBtnHighlight), systemColor(ui::kColor3dDkShadow));
-        ring(dc, r.inflated(-1, -1), systemColor(ui::kColor3dLight), systemColor(ui::kColorBtnShadow));
+        ring(dc, r, sysColor(COLOR_BTNHIGHLIGHT), sysColor(COLOR_3DDKSHADOW));
+        ring(dc, r.inflated(-1, -1), sysColor(COLOR_3DLIGHT), sysColor(COLOR_BTNSHADOW));
     }
 }
 
@@ -162,15 +190,15 @@ void FramePainter::paint(WindowDc& dc, const FrameInfo& info)
         raisedEdge(dc, inner);
         const int f = getSystemMetrics(SM_CXFRAME);
         frameBand(dc, inner.inflated(-2, -2), f - 2,
-                  systemColor(info.active ? ui::kColorActiveBorder : ui::kColorInactiveBorder));
+                  sysColor(info.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
         inner = inner.inflated(-f, -f);
     } else if ((style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME)) {
         raisedEdge(dc, inner);
         const int f = getSystemMetrics(SM_CXDLGFRAME);
-        frameBand(dc, inner.inflated(-2, -2), f - 2, systemColor(ui::kColorBtnFace));
+        frameBand(dc, inner.inflated(-2, -2), f - 2, sysColor(COLOR_BTNFACE));
         inner = inner.inflated(-f, -f);
     } else if (style & WS_BORDER) {
-        ring(dc, inner, systemColor(ui::kColorWindowFrame), systemColor(ui::kColorWindowFrame));
+        ring(dc, inner, sysColor(COLOR_WINDOWFRAME), sysColor(COLOR_WINDOWFRAME));
         inner = inner.inflated(-1, -1);
     }
 
@@ -180,25 +208,29 @@ void FramePainter::paint(WindowDc& dc, const FrameInfo& info)
         const bool tool = (ex & WS_EX_TOOLWINDOW) != 0;
         const int ch = getSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
         const Rect bar{inner.left, inner.top, inner.right, std::min(inner.bottom, inner.top + ch - 1)};
-        dc.fillRect(bar, systemColor(info.active ? ui::kColorActiveCaption : ui::kColorInactiveCaption));
-        hLine(dc, inner.left, inner.right, bar.bottom, systemColor(ui::kColorBtnFace));
+        dc.fillRect(bar, sysColor(info.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        hLine(dc, inner.left, inner.right, bar.bottom, sysColor(COLOR_BTNFACE));
+        int textLeft = bar.left + 2;
+        int textRight = bar.right - 2;
         if (style & WS_SYSMENU) {
             const int bw = getSystemMetrics(tool ? SM_CXSMSIZE : SM_CXSIZE) - 2;
             const int bh = getSystemMetrics(tool ? SM_CYSMSIZE : SM_CYSIZE) - 4;
             const int top = bar.top + 2;
             const Rect close{bar.right - 2 - bw, top, bar.right - 2, top + bh};
+            textRight = close.left - 2;
             buttonFace(dc, close, info.pressed == CaptionButton::Close);
             const int shift = info.pressed == CaptionButton::Close ? 1 : 0;
-            closeGlyph(dc, close.offset(shift, shift), systemColor(ui::kColorBtnText));
+            closeGlyph(dc, close.offset(shift, shift), sysColor(COLOR_BTNTEXT));
             if (!tool && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) {
                 const Rect max{close.left - 2 - bw, top, close.left - 2, top + bh};
                 const Rect min{max.left - bw, top, max.left, top + bh};
                 const bool maxPressed = info.pressed == CaptionButton::Maximize;
                 const bool minPressed = info.pressed == CaptionButton::Minimize;
+                textRight = min.left - 2;
                 buttonFace(dc, max, maxPressed);
                 buttonFace(dc, min, minPressed);
-                const COLORREF maxColor = systemColor((style & WS_MAXIMIZEBOX) ? ui::kColorBtnText : ui::kColorGrayText);
-                const COLORREF minColor = systemColor((style & WS_MINIMIZEBOX) ? ui::kColorBtnText : ui::kColorGrayText);
+                const COLORREF maxColor = sysColor((style & WS_MAXIMIZEBOX) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+                const COLORREF minColor = sysColor((style & WS_MINIMIZEBOX) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
                 const Rect maxGlyph = max.offset(maxPressed, maxPressed);
                 if (style & (WS_MAXIMIZE | WS_MINIMIZE)) restoreGlyph(dc, maxGlyph, maxColor);
                 else maximizeGlyph(dc, maxGlyph, maxColor);
@@ -209,8 +241,11 @@ void FramePainter::paint(WindowDc& dc, const FrameInfo& info)
             if (!tool) {
                 const int icon = getSystemMetrics(SM_CXSMICON);
                 sysMenuGlyph(dc, Rect{bar.left + 1, bar.top + 1, bar.left + 1 + icon, bar.top + 1 + icon}.intersected(bar));
+                textLeft = bar.left + 1 + icon + 2;
             }
         }
+        if (!iconic || bar.width() > 40)
+            captionText(dc, {textLeft, bar.top, textRight, bar.bottom}, info.title, info.active, tool);
         inner.top += ch;
     }
     if (iconic || inner.isEmpty()) return;
@@ -220,7 +255,7 @@ void FramePainter::paint(WindowDc& dc, const FrameInfo& info)
         sunkenEdge(dc, inner);
         inner = inner.inflated(-2, -2);
     } else if (ex & WS_EX_STATICEDGE) {
-        ring(dc, inner, systemColor(ui::kColorBtnShadow), systemColor(ui::kColorBtnHighlight));
+        ring(dc, inner, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
         inner = inner.inflated(-1, -1);
     }
 
@@ -229,7 +264,7 @@ void FramePainter::paint(WindowDc& dc, const FrameInfo& info)
     if (style & WS_VSCROLL) scrollBar(dc, {c.right, c.top, inner.right, c.bottom}, true);
     if (style & WS_HSCROLL) scrollBar(dc, {c.left, c.bottom, c.right, inner.bottom}, false);
     if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
-        dc.fillRect({c.right, c.bottom, inner.right, inner.bottom}, systemColor(ui::kColorBtnFace));
+        dc.fillRect({c.right, c.bottom, inner.right, inner.bottom}, sysColor(COLOR_BTNFACE));
 }
 
 } // namespace plat

@@ -8,7 +8,8 @@
 
 #include "platform/ui/internal.h"
 
-#include "platform/ui/colors.h"
+#include "platform/gfx/syscolor.h"
+#include "platform/ui/metrics.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +31,7 @@ WindowDc::WindowDc(WindowDc&& other) noexcept
     , m_origin(other.m_origin)
     , m_clip(std::move(other.m_clip))
     , m_touched(std::exchange(other.m_touched, Rect{}))
+    , m_dc(std::move(other.m_dc))
 {
 }
 
@@ -42,6 +44,7 @@ WindowDc& WindowDc::operator=(WindowDc&& other) noexcept
         m_origin = other.m_origin;
         m_clip = std::move(other.m_clip);
         m_touched = std::exchange(other.m_touched, Rect{});
+        m_dc = std::move(other.m_dc);
     }
     return *this;
 }
@@ -49,6 +52,19 @@ WindowDc& WindowDc::operator=(WindowDc&& other) noexcept
 WindowDc::~WindowDc()
 {
     release();
+}
+
+Dc& WindowDc::dc()
+{
+    if (!m_dc) {
+        static Surface empty;
+        DcOptions options;
+        options.origin = m_origin;
+        options.baseClip = Region::fromRects(m_clip);
+        options.dpiX = options.dpiY = screenDpi();
+        m_dc = std::make_unique<Dc>(m_surface ? *m_surface : empty, options);
+    }
+    return *m_dc;
 }
 
 void WindowDc::fillRect(const Rect& rect, COLORREF color)
@@ -78,6 +94,7 @@ void WindowDc::release()
     // or resized: then there is nothing to present.
     if (Window* top = topLevelOf(state().find(m_hwnd)); top && top->surface == m_surface && !bounds.isEmpty())
         markSurfaceDirty(*top, bounds);
+    m_dc.reset();
     m_surface.reset();
     m_clip.clear();
 }
@@ -254,6 +271,19 @@ bool beginPaint(HWND hwnd, PAINTSTRUCT& ps)
     w->update.clear();
     w->erase = false;
     w->internalPaint = false;
+    if (!(w->style & WS_CLIPCHILDREN) && !area.isEmpty()) {
+        // This painting covers the children under the area (frames included), whatever they drew
+        // before: they paint again after their parent.
+        for (HWND h : std::vector<HWND>(w->children)) {
+            Window* c = state().find(h);
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            RectRegion part = area;
+            part.intersect(c->rect);
+            if (part.isEmpty()) continue;
+            part.offset(-c->rect.left - c->client.left, -c->rect.top - c->client.top);
+            invalidateWindow(*c, &part, true, true, true);
+        }
+    }
     ps.rcPaint = area.bounds();
     ps.hdc = makeDc(*w, false, &area);
     ps.fErase = false;
@@ -292,8 +322,9 @@ void fillBackground(WindowDc& dc, const Rect& rect, const ClassBackground& backg
 {
     switch (background.kind) {
     case ClassBackground::Kind::None: return;
-    case ClassBackground::Kind::SystemColor: dc.fillRect(rect, systemColor(static_cast<int>(background.value))); return;
+    case ClassBackground::Kind::SystemColor: dc.fillRect(rect, sysColor(static_cast<int>(background.value))); return;
     case ClassBackground::Kind::Solid: dc.fillRect(rect, background.value); return;
+    case ClassBackground::Kind::Brush: dc.dc().fillRect(rect, background.brush); return;
     }
 }
 

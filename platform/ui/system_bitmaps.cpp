@@ -1,6 +1,6 @@
 #include "platform/ui/system_bitmaps.h"
 
-#include "platform/ui/colors.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/frame_painter.h"
 #include "platform/ui/metrics.h"
 
@@ -8,8 +8,6 @@
 #include <memory>
 
 namespace plat {
-
-using ui::systemColor;
 
 namespace {
 
@@ -30,9 +28,9 @@ void checkCell(WindowDc& dc, int x, int y, bool checked, bool pushed, bool grey)
 {
     const Rect r{x, y, x + kCheckBoxCell, y + kCheckBoxCell};
     FramePainter::sunkenEdge(dc, r);
-    const COLORREF inside = pushed || grey ? systemColor(ui::kColorBtnFace) : systemColor(ui::kColorWindow);
+    const COLORREF inside = pushed || grey ? sysColor(COLOR_BTNFACE) : sysColor(COLOR_WINDOW);
     dc.fillRect(r.inflated(-2, -2), inside);
-    if (checked) checkMark(dc, x + 3, y + 3, grey ? systemColor(ui::kColorBtnShadow) : systemColor(ui::kColorWindowText));
+    if (checked) checkMark(dc, x + 3, y + 3, grey ? sysColor(COLOR_BTNSHADOW) : sysColor(COLOR_WINDOWTEXT));
 }
 
 void radioCell(WindowDc& dc, int x, int y, bool checked, bool pushed)
@@ -48,10 +46,10 @@ void radioCell(WindowDc& dc, int x, int y, bool checked, bool pushed)
             COLORREF c = 0;
             bool paint = true;
             if (d > 6.3) paint = false;
-            else if (d > 5.3) c = dx + dy < 0 ? systemColor(ui::kColorBtnShadow) : systemColor(ui::kColorBtnHighlight);
-            else if (d > 4.3) c = dx + dy < 0 ? systemColor(ui::kColor3dDkShadow) : systemColor(ui::kColor3dLight);
-            else c = pushed ? systemColor(ui::kColorBtnFace) : systemColor(ui::kColorWindow);
-            if (checked && d <= 1.8) c = systemColor(ui::kColorWindowText);
+            else if (d > 5.3) c = dx + dy < 0 ? sysColor(COLOR_BTNSHADOW) : sysColor(COLOR_BTNHIGHLIGHT);
+            else if (d > 4.3) c = dx + dy < 0 ? sysColor(COLOR_3DDKSHADOW) : sysColor(COLOR_3DLIGHT);
+            else c = pushed ? sysColor(COLOR_BTNFACE) : sysColor(COLOR_WINDOW);
+            if (checked && d <= 1.8) c = sysColor(COLOR_WINDOWTEXT);
             if (paint) dc.fillRect({x + px, y + py, x + px + 1, y + py + 1}, c);
         }
 }
@@ -63,7 +61,7 @@ Surface arrow(FramePainter::Arrow dir, bool pressed)
     WindowDc dc = dcOver(s);
     FramePainter::buttonFace(dc, s->bounds(), pressed);
     const Rect glyph = pressed ? s->bounds().offset(1, 1) : s->bounds();
-    FramePainter::arrowGlyph(dc, glyph, dir, systemColor(ui::kColorBtnText));
+    FramePainter::arrowGlyph(dc, glyph, dir, sysColor(COLOR_BTNTEXT));
     dc.release();
     return *s;
 }
@@ -82,7 +80,7 @@ Surface loadSystemBitmap(int obm)
     case OBM_RGARROW: return arrow(FramePainter::Arrow::Right, false);
     case OBM_RGARROWD: return arrow(FramePainter::Arrow::Right, true);
     case OBM_CHECKBOXES: {
-        auto s = std::make_shared<Surface>(4 * kCheckBoxCell, 3 * kCheckBoxCell, toPixel(systemColor(ui::kColorBtnFace)));
+        auto s = std::make_shared<Surface>(4 * kCheckBoxCell, 3 * kCheckBoxCell, toPixel(sysColor(COLOR_BTNFACE)));
         WindowDc dc = dcOver(s);
         for (int col = 0; col < 4; ++col) {
             const bool checked = col == 1 || col == 3;

@@ -6,6 +6,7 @@
 // unknown window fails cleanly (returns 0/false) and never touches freed memory, also when a
 // handler destroys its own window while it runs.
 
+#include "platform/gfx/brush.h"
 #include "platform/gfx/geometry.h"
 #include "platform/types.h"
 #include "platform/ui/cursor.h"
@@ -92,16 +93,21 @@ struct MSG {
 // ---- Classes ----------------------------------------------------------------------------------
 
 // The class background: none (the window erases itself), a system colour (the platform's
-// "COLOR_x + 1" brush) or a solid colour.
+// "COLOR_x + 1" brush, following the colour scheme), a solid colour or any brush.
 struct ClassBackground {
-    enum class Kind { None, SystemColor, Solid };
+    enum class Kind { None, SystemColor, Solid, Brush };
     Kind kind = Kind::None;
     DWORD value = 0; // system colour index or COLORREF
+    plat::Brush brush;
 
     static ClassBackground none() { return {}; }
-    static ClassBackground systemColor(int index) { return {Kind::SystemColor, static_cast<DWORD>(index)}; }
-    static ClassBackground solid(COLORREF c) { return {Kind::Solid, c}; }
-    bool operator==(const ClassBackground&) const = default;
+    static ClassBackground systemColor(int index) { return {Kind::SystemColor, static_cast<DWORD>(index), {}}; }
+    static ClassBackground solid(COLORREF c) { return {Kind::Solid, c, {}}; }
+    static ClassBackground fromBrush(const plat::Brush& b) { return {Kind::Brush, 0, b}; }
+    bool operator==(const ClassBackground& o) const
+    {
+        return kind == o.kind && value == o.value && brush.sameObject(o.brush);
+    }
 };
 
 struct WNDCLASS {

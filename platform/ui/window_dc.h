@@ -1,9 +1,11 @@
 #pragma once
 // A drawing context on a window: the top-level window's surface, the origin of the window (or of
 // its client area) on that surface, and the visible part as a clip list in surface coordinates.
-// The device-context class of the graphics area is built over exactly these three things.
+// dc() is the full device context over exactly these three things; fillRect and pixel are the few
+// direct operations the windowing layer itself uses.
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 #include "platform/types.h"
@@ -31,6 +33,10 @@ public:
     // Visible area in surface coordinates (disjoint rectangles).
     const std::vector<Rect>& clip() const { return m_clip; }
 
+    // The device context for everything else (pens, brushes, text, blits). Null-surface contexts
+    // give a context over an empty surface, so callers never crash on a bad window.
+    Dc& dc();
+
     // Minimal drawing the windowing layer itself needs (backgrounds, frames); rectangles are in
     // context coordinates and are clipped.
     void fillRect(const Rect& rect, COLORREF color);
@@ -46,6 +52,7 @@ private:
     Point m_origin;
     std::vector<Rect> m_clip;
     Rect m_touched;
+    std::unique_ptr<Dc> m_dc;
 };
 
 } // namespace plat

@@ -117,7 +117,11 @@ protected:
         // Data of version 0.x stored hours from 1 to 24.
         if (loaded < kPersistVersion && m_hour == 24) m_hour = 0;
     }
-    void onAboutBox() override { fireClick(); }
+    // Stands in for a dialog: the container hears it start and end, and a Click marks the middle.
+    void onAboutBox() override {
+        ModalScope modal(*this);
+        fireClick();
+    }
 
 private:
     static std::size_t checkIndex(std::int32_t index) {

@@ -1,5 +1,9 @@
 #include "platform/com/control/control_base.h"
 
+#include "platform/gfx/brush.h"
+#include "platform/gfx/constants.h"
+#include "platform/gfx/syscolor.h"
+
 namespace plat::com {
 
 // The control hears its own font's changes through this sink: repaint, modified, host told.
@@ -272,6 +276,22 @@ void ControlBase::setText(std::string t) {
     onTextChanged();
     const DISPID id = classInfo().findMember(DISPID_CAPTION) ? DISPID_CAPTION : DISPID_TEXT;
     propertyChanged(id);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------------
+
+void ControlBase::draw(Dc& dc, const Rect& bounds) {
+    if (dc.getDeviceCaps(TECHNOLOGY) == DT_METAFILE) {
+        onDrawMetafile(dc, bounds);
+    } else {
+        onDraw(dc, bounds, bounds);
+    }
+}
+
+void ControlBase::onDraw(Dc& dc, const Rect& bounds, const Rect&) {
+    dc.fillRect(bounds, Brush(translateColor(m_backColor)));
 }
 
 std::span<const EnumValue> pageFieldChoices(const ClassInfo& cls, const PageField& field) {

@@ -13,8 +13,9 @@
 //       void doPropExchange(PropExchange& px) override;        // ControlBase::doPropExchange first
 //   };
 //
-// The window half (in-place window, message cracking, drawing into device contexts) joins when the
-// window layer is available; until then hWnd reads 0 and repaint requests go to the site.
+// The window half (in-place window, message cracking, stock events from window messages) joins when
+// the window layer is available; until then hWnd reads 0, repaint requests go to the site and the host
+// paints a control by calling draw() with its own device context.
 
 #include <cstdint>
 #include <span>
@@ -25,6 +26,7 @@
 #include "platform/com/picture.h"
 #include "platform/com/propexchange.h"
 #include "platform/com/site.h"
+#include "platform/gfx/dc.h"
 
 namespace plat::com {
 
@@ -70,6 +72,9 @@ public:
     virtual void unadvisePropertyNotify(std::uint32_t cookie) = 0;
     // While frozen, events are not delivered (the host is loading or laying out).
     virtual void freezeEvents(bool freeze) = 0;
+    // Paints the whole control into `bounds` of a device context; a metafile context gets the
+    // control's metafile rendering.
+    virtual void draw(Dc& dc, const Rect& bounds) = 0;
 
 protected:
     ~IControlObject() = default;
@@ -92,6 +97,7 @@ public:
     void unadvisePropertyNotify(std::uint32_t cookie) override { m_notify.unadvise(cookie); }
     void freezeEvents(bool freeze) override;
     RefPtr<IConnectionPoint> findConnectionPoint(const Guid& iid) override;
+    void draw(Dc& dc, const Rect& bounds) override;
 
     // --- stock properties (bound by the stock member rows) ------------------------------------------
     std::uint32_t backColor() { return m_backColor; }
@@ -151,6 +157,19 @@ public:
 
     HWND hWnd() const { return m_hWnd; }
 
+    // Tells the container a modal dialog of this control runs for the scope's lifetime (the about box,
+    // a picture chooser), so it can disable its own windows and timers meanwhile.
+    class ModalScope {
+    public:
+        explicit ModalScope(ControlBase& c) : m_site(c.m_site) { if (m_site) m_site->onModalDialog(true); }
+        ~ModalScope() { if (m_site) m_site->onModalDialog(false); }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        RefPtr<IControlSite> m_site;
+    };
+
 protected:
     // Stock properties back to their defaults; overrides call this first, then reset their own.
     virtual void onResetState();
@@ -161,6 +180,12 @@ protected:
     virtual std::uint32_t persistVersion() const { return kPersistVersion; }
     virtual void convertVersion(PropExchange& px, std::uint32_t loadedVersion) { (void)px; (void)loadedVersion; }
     virtual void onAmbientPropertyChange(DISPID id);
+    // Paints the control's face into `bounds`; `invalid` is the part that needs it. The framework's
+    // own face is the background in the translated BackColor.
+    virtual void onDraw(Dc& dc, const Rect& bounds, const Rect& invalid);
+    // Rendering for a metafile target; a control that draws with raster operations a metafile cannot
+    // replay renders off-screen here instead.
+    virtual void onDrawMetafile(Dc& dc, const Rect& bounds) { onDraw(dc, bounds, bounds); }
     virtual void onFontChanged() {}
     virtual void onBackColorChanged() {}
     virtual void onForeColorChanged() {}

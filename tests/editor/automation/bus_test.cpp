@@ -217,13 +217,23 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     {
         std::ofstream(file("bad.rc")) << "IDS_X + 1 \"unterminated\n";
     }
-    EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Tramlex.Error.BadInput");
-    EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Tramlex.Error.Io");
+    EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E321");
+    EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Automation.Error.E75");
     EXPECT_EQ(client.fetch(1), "kept");
 
+    // Bytes that are not UTF-8 cannot travel as a D-Bus string: the call fails, the server goes on.
+    client.numberCall("Update", 3, "x");
+    {
+        std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\"\r\n";
+    }
+    EXPECT_EQ(client.fileCall("OpenRC", file("latin1.rc")), "");
+    EXPECT_NE(client.call("Fetch", "i", 1)->error, "");
+    EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
+    client.numberCall("Add", 0, "kept");
+
     client.numberCall("Update", 99999, "last");
-    EXPECT_EQ(client.call("Add", "is", 0, "overflow")->error, "org.quillon.Tramlex.Error.Range");
-    EXPECT_EQ(client.call("Update", "is", 100000, "x")->error, "org.quillon.Tramlex.Error.Range");
+    EXPECT_EQ(client.call("Add", "is", 0, "overflow")->error, "org.quillon.Automation.Error.E6");
+    EXPECT_EQ(client.call("Update", "is", 100000, "x")->error, "org.quillon.Automation.Error.E6");
 
     EXPECT_EQ(client.call("Fetch", "s", "one")->error, "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(client.call("Add", "i", 0)->error, "org.freedesktop.DBus.Error.InvalidArgs");
@@ -231,7 +241,7 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     EXPECT_EQ(client.call("Nothing", "")->error, "org.freedesktop.DBus.Error.UnknownMethod");
     sd_bus_error error = SD_BUS_ERROR_NULL;
     EXPECT_LT(sd_bus_set_property(client.bus(), kName, kPath, kIface, "WindowState", &error, "n", int16_t{3}), 0);
-    EXPECT_STREQ(error.name, "org.quillon.Tramlex.Error.Range");
+    EXPECT_STREQ(error.name, "org.quillon.Automation.Error.E380");
     sd_bus_error_free(&error);
     EXPECT_LT(sd_bus_set_property(client.bus(), kName, kPath, kIface, "Visible", &error, "s", "yes"), 0);
     sd_bus_error_free(&error);

@@ -55,7 +55,7 @@ grep -q $'^#define IDS_DEFAULT CTRY_DEFAULT<<16 // Shift Left 16 bits\r$' "$dir/
 
 # A failing save is an error of the call; the server goes on serving.
 if call SaveRC "$dir/missing/x.rc" >/dev/null 2>"$dir/err"; then fail "save into a missing folder succeeded"; fi
-grep -q 'org.quillon.Tramlex.Error.Io' "$dir/err" || fail "unexpected error: $(cat "$dir/err")"
+grep -q 'org.quillon.Automation.Error.E75' "$dir/err" || fail "unexpected error: $(cat "$dir/err")"
 expect "$(call Fetch 2)" "('<TRNS>Second', 2)"
 
 expect "$(call Terminate)" "()"

@@ -11,6 +11,8 @@
 #include "fake_site.h"
 #include "platform/com/control/control_base.h"
 #include "platform/com/server.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
 #include "platform/res/module.h"
 #include "sink.h"
 
@@ -303,4 +305,34 @@ TEST_F(ModuleTest, TypeInformationAndPropertyPages) {
     ASSERT_EQ(choices.size(), 3u);
     EXPECT_EQ(choices[1].help, "Raised");
     EXPECT_TRUE(pageFieldChoices(*ti, ti->pages[0].fields[0]).empty());
+}
+
+TEST_F(ModuleTest, AboutBoxRunsAsAModalDialogOfTheContainer) {
+    RefPtr<IDispatch> ctl = createObject(kProgId);
+    auto control = queryInterface<IControlObject>(ctl);
+    auto site = makeRef<FakeSite>();
+    control->setClientSite(RefPtr<IControlSite>(site.get()));
+    auto cp = queryInterface<IConnectionPointContainer>(ctl)->findConnectionPoint(kEventsIid);
+    auto sink = makeRef<RecordingSink>();
+    std::vector<bool> seenDuringClick;
+    sink->handler = [&](DISPID, std::span<Variant>) { seenDuringClick = site->modalNotifications; };
+    std::uint32_t cookie = 0;
+    cp->advise(RefPtr<IDispatch>(sink.get()), cookie);
+    (void)dispCall(*ctl, "AboutBox");
+    EXPECT_EQ(seenDuringClick, (std::vector<bool>{true}));
+    EXPECT_EQ(site->modalNotifications, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ModuleTest, DrawsItsFaceIntoTheHostsContext) {
+    RefPtr<IDispatch> ctl = createObject(kProgId);
+    auto control = queryInterface<IControlObject>(ctl);
+    control->initNew();
+    dispPut(*ctl, "BackColor", Variant(std::int32_t{0x00336699}));
+    plat::Surface surface(8, 6, 0);
+    plat::Dc dc(surface);
+    control->draw(dc, plat::Rect{2, 1, 6, 5});
+    EXPECT_EQ(plat::fromPixel(surface.pixel(2, 1)), 0x00336699u);
+    EXPECT_EQ(plat::fromPixel(surface.pixel(5, 4)), 0x00336699u);
+    EXPECT_EQ(surface.pixel(6, 4), 0u) << "nothing outside the bounds";
+    EXPECT_EQ(surface.pixel(1, 1), 0u);
 }

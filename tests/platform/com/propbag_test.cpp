@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/com/propbag.h"
 #include "platform/com/propexchange.h"
 
@@ -112,6 +114,14 @@ TEST(PropExchange, LoadGivesDefaultsForAbsentValuesAndReportsPresence) {
     EXPECT_EQ(asText, 12);
     EXPECT_FALSE(px.pxShort("Wrong", wrong, std::int16_t{4}));
     EXPECT_EQ(wrong, 4);
+
+    // A stored single that is not a number has no integer meaning (found by fuzzing).
+    bag.write("NaN", BagValue::ofSingle(std::numeric_limits<float>::quiet_NaN()));
+    std::int16_t fromNan = 0;
+    bool boolFromNan = false;
+    EXPECT_FALSE(px.pxShort("NaN", fromNan, std::int16_t{6}));
+    EXPECT_EQ(fromNan, 6);
+    EXPECT_FALSE(px.pxBool("NaN", boolFromNan, true));
 
     std::uint32_t colour = 0;
     EXPECT_FALSE(px.pxColor("BackColor", colour, 0x8000000Fu));

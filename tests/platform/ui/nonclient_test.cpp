@@ -3,6 +3,12 @@
 
 #include "ui_fixture.h"
 
+#include "platform/gfx/image.h"
+#include "platform/gfx/syscolor.h"
+
+#include <fstream>
+#include <iterator>
+
 using namespace plat;
 using namespace uitest;
 
@@ -168,14 +174,19 @@ TEST_F(NonClient, ClassicFramePixels)
     Surface s = headless::capture(h);
     ASSERT_EQ(s.width(), 300);
     auto colour = [&](int x, int y) { return fromPixel(s.pixel(x, y)); };
-    EXPECT_EQ(colour(0, 100), 0xC0C0C0u) << "outer light";
+    EXPECT_EQ(colour(0, 100), sysColor(COLOR_3DLIGHT)) << "outer light";
     EXPECT_EQ(colour(1, 100), 0xFFFFFFu) << "inner highlight";
     EXPECT_EQ(colour(299, 100), 0x000000u) << "outer dark shadow";
     EXPECT_EQ(colour(298, 100), 0x808080u) << "inner shadow";
     EXPECT_EQ(colour(150, 10), 0x800000u) << "active caption";
+    // The title is drawn in the caption text colour between the system menu box and the buttons.
+    int titlePixels = 0;
+    for (int y = 4; y < 22; ++y)
+        for (int x = 22; x < 120; ++x) titlePixels += colour(x, y) == 0xFFFFFFu;
+    EXPECT_GT(titlePixels, 10);
     EXPECT_EQ(colour(150, 22), 0xC0C0C0u) << "line under the caption";
     EXPECT_EQ(colour(280, 6), 0xFFFFFFu) << "close box highlight";
-    EXPECT_EQ(colour(280, 7), 0xC0C0C0u) << "close box inner light";
+    EXPECT_EQ(colour(280, 7), sysColor(COLOR_3DLIGHT)) << "close box inner light";
     EXPECT_EQ(colour(150, 100), 0xFFFFFFu) << "client erased to the class background";
     const HWND other = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {500, 100, 600, 200});
     pump();
@@ -184,16 +195,16 @@ TEST_F(NonClient, ClassicFramePixels)
     EXPECT_EQ(colour(150, 10), 0x808080u) << "inactive caption";
 }
 
-TEST_F(NonClient, ScreenshotIsABitmapOfTheWindow)
+TEST_F(NonClient, ScreenshotIsAPngOfTheWholeWindow)
 {
-    const HWND h = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 7, 3});
-    pump();
-    const std::string bmp = headless::encodeBmp(headless::capture(h));
-    ASSERT_EQ(bmp.size(), 54u + 7 * 3 * 4);
-    EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_EQ(static_cast<unsigned char>(bmp[54]), 0xFF) << "white, blue byte first";
-    const std::string path = ::testing::TempDir() + "/shot.bmp";
-    EXPECT_TRUE(headless::saveScreenshot(h, path));
+    const HWND h = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 120, 60});
+    const std::string path = ::testing::TempDir() + "/shot.png";
+    ASSERT_TRUE(headless::saveScreenshot(h, path));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const DecodedImage image = decodeImage(bytes);
+    EXPECT_EQ(image.surface, headless::capture(h)) << "the file holds exactly the window's pixels";
+    EXPECT_EQ(image.surface.size(), (Size{120, 60}));
     std::string error;
     EXPECT_FALSE(headless::saveScreenshot(h, "/nonexistent-dir/x.bmp", &error));
     EXPECT_FALSE(error.empty());

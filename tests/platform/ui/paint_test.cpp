@@ -125,6 +125,19 @@ TEST_F(Paint, UncoveredAreaOfAMovedChildRepaintsTheParent)
     EXPECT_FALSE(getUpdateRect(top, nullptr, false));
 }
 
+TEST_F(Paint, ParentPaintingOverChildrenMakesThemPaintAgain)
+{
+    const HWND top = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, "RecPlain");
+    const HWND framed = child(top, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    sendMessage(framed, WM_NCPAINT, 1, 0); // frame drawn before the parent's first paint
+    pump();
+    // The parent's erase ran over the child; the child painted again on top of it.
+    const Surface s = headless::capture(top);
+    EXPECT_EQ(fromPixel(s.pixel(10, 30)), 0x000000u) << "the thin border survives";
+    EXPECT_EQ(fromPixel(s.pixel(30, 30)), 0xFFFFFFu) << "the child's own background";
+    EXPECT_EQ(fromPixel(s.pixel(5, 5)), 0xC0C0C0u) << "the parent's background";
+}
+
 TEST_F(Paint, AProcedureIgnoringPaintDoesNotLoopForever)
 {
     const HWND h = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});

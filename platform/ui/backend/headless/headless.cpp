@@ -1,5 +1,6 @@
 #include "platform/ui/backend/headless/headless.h"
 
+#include "platform/gfx/image_png.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/keyboard.h"
@@ -27,18 +28,6 @@ bool toScreen(HWND hwnd, Point client, Point& screen)
 {
     screen = client;
     return clientToScreen(hwnd, screen);
-}
-
-void put16(std::string& out, unsigned v)
-{
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void put32(std::string& out, std::uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
 }
 
 } // namespace
@@ -135,32 +124,6 @@ Surface capture(HWND hwnd)
     return out;
 }
 
-std::string encodeBmp(const Surface& s)
-{
-    const std::uint32_t rowBytes = static_cast<std::uint32_t>(s.width()) * 4;
-    const std::uint32_t dataSize = rowBytes * static_cast<std::uint32_t>(s.height());
-    std::string out;
-    out.reserve(54 + dataSize);
-    out += "BM";
-    put32(out, 54 + dataSize);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<std::uint32_t>(s.width()));
-    put32(out, static_cast<std::uint32_t>(s.height())); // bottom-up rows
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, 0); // BI_RGB
-    put32(out, dataSize);
-    put32(out, 3780); // 96 dpi in pixels per metre
-    put32(out, 3780);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = s.height() - 1; y >= 0; --y)
-        for (int x = 0; x < s.width(); ++x) put32(out, s.pixel(x, y) & 0x00FFFFFF);
-    return out;
-}
-
 bool saveScreenshot(HWND hwnd, const std::string& path, std::string* error)
 {
     if (!isWindow(hwnd)) {
@@ -174,8 +137,14 @@ bool saveScreenshot(HWND hwnd, const std::string& path, std::string* error)
         if (error) *error = "cannot open " + path;
         return false;
     }
-    const std::string bytes = encodeBmp(s);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encodePng(s);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         if (error) *error = "cannot write " + path;
         return false;

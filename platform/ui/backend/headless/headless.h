@@ -35,9 +35,8 @@ void typeText(std::u32string_view text);
 // The pixels of a window (its part of the top-level window's surface, frame included). A null
 // surface for a bad handle.
 Surface capture(HWND hwnd);
-// Writes capture(hwnd) as an image file (BMP); false with a message when it cannot.
+// Paints what is pending, then writes capture(hwnd) as a PNG file; false with a message when it
+// cannot.
 bool saveScreenshot(HWND hwnd, const std::string& path, std::string* error = nullptr);
-// Encodes a surface as a 32-bit BMP file.
-std::string encodeBmp(const Surface& surface);
 
 } // namespace plat::headless
