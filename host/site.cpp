@@ -294,31 +294,27 @@ LRESULT Site::siteWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return plat::defWindowProc(hwnd, msg, wParam, lParam);
 }
 
-// A control without a window of its own is drawn by the host into the site window: its back colour,
-// a frame and, so it can be told apart on a form, its name.
+// A control without a window of its own draws itself into the site window's context; in design mode
+// the host adds its name, so an empty-looking control can still be found on the form.
 void Site::paintSiteWindow() {
     plat::PAINTSTRUCT ps;
     if (!plat::beginPaint(m_siteWindow, ps)) return;
     Rect client;
     plat::getClientRect(m_siteWindow, client);
     if (!ps.hdc.isNull()) {
-        plat::DcOptions options;
-        options.origin = ps.hdc.origin();
-        options.baseClip = plat::Region::fromRects(ps.hdc.clip());
-        plat::Dc dc(*ps.hdc.surface(), options);
-        std::uint32_t back = m_form->backColor();
-        if (m_control) {
-            try {
-                back = static_cast<std::uint32_t>(dispGet(*m_control, "BackColor").changeType(VT_I4).i4());
-            } catch (const DispException&) {
-            }
+        plat::Dc& dc = ps.hdc.dc();
+        if (m_object) {
+            m_object->draw(dc, client);
+        } else {
+            dc.fillRect(client, plat::Brush(plat::translateColor(m_form->backColor())));
         }
-        dc.fillRect(client, plat::Brush(plat::translateColor(back)));
-        dc.frameRect(client, plat::Brush(plat::translateColor(0x80000010)));
-        Rect text = client;
-        dc.setBkMode(plat::TRANSPARENT);
-        dc.setTextColor(plat::translateColor(m_form->foreColor()));
-        dc.drawText(key(), text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        if (m_form->designMode()) {
+            dc.frameRect(client, plat::Brush(plat::translateColor(0x80000010)));
+            Rect text = client;
+            dc.setBkMode(plat::TRANSPARENT);
+            dc.setTextColor(plat::translateColor(m_form->foreColor()));
+            dc.drawText(key(), text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        }
     }
     plat::endPaint(m_siteWindow, ps);
 }
