@@ -618,7 +618,7 @@ void Form::buildChildren(const FormObject& parent, Site* container, const std::s
     }
 }
 
-FormFile Form::toFile() const {
+FormFile Form::toFile(bool clearDirty) const {
     FormFile file;
     file.root.progId = std::string(kFormProgId);
     file.root.name = m_name;
@@ -648,7 +648,7 @@ FormFile Form::toFile() const {
             if (!s->tagText.empty()) q.emplace_back("Tag", BagValue::ofString(s->tagText));
             MemoryPropertyBag bag;
             ExcepInfo ex;
-            if (FAILED(s->saveControl(bag, ex))) {
+            if (FAILED(s->saveControl(bag, clearDirty, ex))) {
                 throw ContainerError("\"" + s->key() + "\" cannot save its properties: " + ex.description);
             }
             // A control property that shares a name with an extender property would be read back as
@@ -665,7 +665,7 @@ FormFile Form::toFile() const {
 }
 
 void Form::save(const std::string& path) {
-    writeForm(toFile(), path);
+    writeForm(toFile(true), path);
     m_dirty = false;
 }
 

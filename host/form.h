@@ -96,7 +96,8 @@ public:
     const std::vector<plat::com::RefPtr<Site>>& sites() const { return m_sites; }
 
     // --- persistence ----------------------------------------------------------------------------------
-    FormFile toFile() const;
+    // The form as a form file; `clearDirty` marks the controls saved.
+    FormFile toFile(bool clearDirty = false) const;
     void save(const std::string& path);
     bool isDirty() const;
     void setDirty(bool d) { m_dirty = d; }

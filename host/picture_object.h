@@ -6,11 +6,15 @@
 #include <string>
 
 #include "platform/com/picture.h"
+#ifdef QUILLON_HAVE_GFX_PICTURE
 #include "platform/gfx/picture.h"
+#endif
 
 namespace host {
 
+#ifdef QUILLON_HAVE_GFX_PICTURE
 plat::com::RefPtr<plat::com::IPictureDisp> makePicture(plat::Picture picture);
+#endif
 // Loads BMP, ICO, WMF or PNG; throws plat::com::DispException 481 (invalid picture) or 53 (file not
 // found) naming the file.
 plat::com::RefPtr<plat::com::IPictureDisp> loadPictureFile(const std::string& path);

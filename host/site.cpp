@@ -227,6 +227,8 @@ void Site::invalidate(const Rect* rect, bool erase) {
 
 void Site::onModalDialog(bool starting) { m_form->modalDialog(starting); }
 
+HRESULT Site::queryService(const plat::com::Guid& service, void** out) { return m_form->queryService(service, out); }
+
 std::string Site::key() const { return m_index >= 0 ? m_name + "(" + std::to_string(m_index) + ")" : m_name; }
 
 bool Site::isContainer() const {
@@ -278,9 +280,9 @@ void Site::ambientChanged(DISPID id) {
     invalidate(nullptr, true);
 }
 
-HRESULT Site::saveControl(PropertyBag& bag, ExcepInfo& ex) {
+HRESULT Site::saveControl(PropertyBag& bag, bool clearDirty, ExcepInfo& ex) {
     if (!m_object) return S_OK;
-    return m_object->save(bag, false, &ex);
+    return m_object->save(bag, clearDirty, &ex);
 }
 
 LRESULT Site::siteWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -63,7 +63,7 @@ private:
     Site* m_site;
 };
 
-class Site final : public plat::com::Object<plat::com::IControlSite> {
+class Site final : public plat::com::Object<plat::com::IControlSite, plat::com::IHostObject> {
 public:
     Site(Form& form, Site* container, std::string progId, std::string name, int index);
     ~Site() override;
@@ -79,6 +79,8 @@ public:
     plat::com::RefPtr<plat::com::IUnknown> container() override;
     void invalidate(const plat::Rect* rect, bool erase) override;
     void onModalDialog(bool starting) override;
+    // Controls ask their site for the host object; the services are the form's.
+    plat::com::HRESULT queryService(const plat::com::Guid& service, void** out) override;
 
     // --- what the form and scripts use --------------------------------------------------------------------
     Form& form() const { return *m_form; }
@@ -112,7 +114,7 @@ public:
     void ambientChanged(plat::com::DISPID id);
 
     // Persisted properties of the control (extender values are the form's business).
-    plat::com::HRESULT saveControl(plat::com::PropertyBag& bag, plat::com::ExcepInfo& ex);
+    plat::com::HRESULT saveControl(plat::com::PropertyBag& bag, bool clearDirty, plat::com::ExcepInfo& ex);
 
 private:
     class Sink;

@@ -29,9 +29,7 @@ extern "C++" {
 #include "platform/ui/message_box.h"
 #include "platform/ui/vkeys.h"
 #include "platform/ui/window.h"
-#ifdef QUILLON_HAVE_PICTURES
 #include "host/picture_object.h"
-#endif
 
 namespace host {
 
@@ -629,20 +627,12 @@ int appTickCount(lua_State* L) {
 }
 
 int appLoadPicture(lua_State* L) {
-#ifdef QUILLON_HAVE_PICTURES
     if (lua_isnoneornil(L, 1)) {
         pushObject(L, queryInterface<IDispatch>(emptyPicture()));
         return 1;
     }
     pushObject(L, queryInterface<IDispatch>(loadPictureFile(luaL_checkstring(L, 1))));
     return 1;
-#else
-    if (lua_isnoneornil(L, 1)) {
-        pushObject(L, queryInterface<IDispatch>(emptyPicture()));
-        return 1;
-    }
-    throw DispException(481, std::string("Invalid picture: ") + luaL_checkstring(L, 1) + ": picture files are not supported in this build");
-#endif
 }
 
 std::vector<std::string> buttonCaptions(plat::UINT type) {
@@ -676,6 +666,24 @@ int appOnDialog(lua_State* L) {
     lua_pushvalue(L, 1);
     g_host->setDialogHandler(luaL_ref(L, LUA_REGISTRYINDEX));
     return 0;
+}
+
+// A message box, answered by the user, the onDialog handler or (headless, without one) by default.
+// Returns the caption of the button pressed.
+int appMsgBox(lua_State* L) {
+    const std::string text = luaL_checkstring(L, 1);
+    const std::string title = luaL_optstring(L, 2, "formhost");
+    const auto type = static_cast<plat::UINT>(luaL_optinteger(L, 3, plat::MB_OK));
+    if ((type & plat::MB_TYPEMASK) > plat::MB_RETRYCANCEL) return luaL_argerror(L, 3, "unknown button set");
+    const int id = plat::messageBox(0, text, title, type);
+    for (const auto& caption : buttonCaptions(type)) {
+        if (buttonId(caption) == id) {
+            lua_pushstring(L, caption.c_str());
+            return 1;
+        }
+    }
+    lua_pushnil(L);
+    return 1;
 }
 
 int appForm(lua_State* L) {
@@ -787,10 +795,8 @@ int appMouse(lua_State* L) {
     } else if (action == "up") {
         plat::headless::mouseUp(w, p, button);
     } else if (action == "click") {
-        plat::headless::mouseMove(w, p);
         plat::headless::click(w, p, button);
     } else if (action == "dblclick") {
-        plat::headless::mouseMove(w, p);
         plat::headless::click(w, p, button);
         plat::headless::click(w, p, button);
     } else {
@@ -884,7 +890,7 @@ const luaL_Reg kApp[] = {
     {"time", guarded<appTime>}, {"tickCount", guarded<appTickCount>}, {"loadPicture", guarded<appLoadPicture>},
     {"onDialog", guarded<appOnDialog>}, {"form", guarded<appForm>}, {"load", guarded<appLoad>},
     {"createObject", guarded<appCreateObject>}, {"mouse", guarded<appMouse>}, {"key", guarded<appKey>},
-    {"char", guarded<appChar>}, {"focus", guarded<appFocus>}, {"fileNumber", guarded<appFileNumber>},
+    {"char", guarded<appChar>}, {"focus", guarded<appFocus>}, {"fileNumber", guarded<appFileNumber>}, {"msgBox", guarded<appMsgBox>},
     {nullptr, nullptr},
 };
 
@@ -911,9 +917,7 @@ int traceback(lua_State* L) {
 LuaHost::LuaHost(const HostOptions& options) : m_options(options) {
     g_host = this;
     setHostCallbacks(this);
-#ifdef QUILLON_HAVE_PICTURES
     installPictureLoader();
-#endif
     m_L = luaL_newstate();
     if (!m_L) throw std::bad_alloc();
     openLibraries();

@@ -9,6 +9,7 @@
 #include "platform/com/control/control_base.h"
 #include "platform/com/control/stock.h"
 #include "platform/com/server.h"
+#include "platform/com/site.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace plat::com;
+using plat::DWORD;
 using plat::HWND;
 using plat::LPARAM;
 using plat::LRESULT;
@@ -74,6 +76,51 @@ public:
         propertyChanged(4);
     }
 
+    // The host file service: Typed as a 16-bit length and its bytes, at the file's current position.
+    void saveTo(std::int32_t file) {
+        auto service = hostFileService(clientSite().get());
+        if (!service) throw DispException(5, "no host file service");
+        const std::uint8_t len[2] = {static_cast<std::uint8_t>(m_typed.size()), static_cast<std::uint8_t>(m_typed.size() >> 8)};
+        std::int32_t r = service->writeBytes(static_cast<std::int16_t>(file), len, 2);
+        if (r == 0) r = service->writeBytes(static_cast<std::int16_t>(file), reinterpret_cast<const std::uint8_t*>(m_typed.data()), static_cast<std::uint16_t>(m_typed.size()));
+        if (r != 0) throw DispException(static_cast<int>(r), "host file service failed");
+    }
+    void loadFrom(std::int32_t file) {
+        auto service = hostFileService(clientSite().get());
+        if (!service) throw DispException(5, "no host file service");
+        std::uint8_t len[2];
+        std::int32_t r = service->readBytes(static_cast<std::int16_t>(file), len, 2);
+        std::string text(static_cast<std::size_t>(len[0] | len[1] << 8), '\0');
+        if (r == 0 && !text.empty()) r = service->readBytes(static_cast<std::int16_t>(file), reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::uint16_t>(text.size()));
+        if (r != 0) throw DispException(static_cast<int>(r), "host file service failed");
+        setTyped(text);
+    }
+    std::int32_t noRead() { raise(HostError::PropertyWriteOnly); }
+
+    // What a control can learn of its form through the container: its siblings (control
+    // enumeration), the container's back colour (property -501 of the container) and the keys of the
+    // form's objects (extender Name, plus "(Index)" for array elements).
+    std::string neighbours() { return names(GC_WCH_SIBLING); }
+    std::string contained() { return names(GC_WCH_CONTAINED); }
+    std::int32_t containerColor() {
+        std::vector<RefPtr<IUnknown>> found;
+        auto get = getControl();
+        if (!get || FAILED(get->enumControls(OLECONTF_EMBEDDINGS | OLECONTF_OTHERS, GC_WCH_CONTAINER, found)) || found.empty()) return -1;
+        Variant v;
+        ExcepInfo ex;
+        auto d = plat::com::queryInterface<IDispatch>(found.back());
+        if (!d || FAILED(d->invoke(-501, DISPATCH_PROPERTYGET, {}, &v, &ex))) return -1;
+        return v.changeType(VT_I4).i4();
+    }
+    std::string keys() {
+        auto site = clientSite();
+        auto objects = site ? plat::com::queryInterface<IObjectContainer>(site->container()) : nullptr;
+        if (!objects) return "?";
+        std::string out;
+        for (const auto& o : objects->enumObjects(OLECONTF_EMBEDDINGS)) out += (out.empty() ? "" : ",") + keyOf(o);
+        return out;
+    }
+
 protected:
     void onResetState() override {
         ControlBase::onResetState();
@@ -110,6 +157,28 @@ protected:
 
 private:
     std::string text_() { return text(); }
+
+    RefPtr<IVBGetControl> getControl() {
+        auto site = clientSite();
+        return site ? plat::com::queryInterface<IVBGetControl>(site->extender()) : nullptr;
+    }
+    static std::string keyOf(const RefPtr<IUnknown>& o) {
+        auto ctl = plat::com::queryInterface<IControlObject>(o);
+        auto site = ctl ? ctl->clientSite() : nullptr;
+        auto ext = site ? site->extender() : nullptr;
+        if (!ext) return "?";
+        std::string key = dispGet(*ext, "Name").str();
+        const auto index = dispGet(*ext, "Index").changeType(VT_I4).i4();
+        return index >= 0 ? key + "(" + std::to_string(index) + ")" : key;
+    }
+    std::string names(DWORD which) {
+        std::vector<RefPtr<IUnknown>> found;
+        auto get = getControl();
+        if (!get || FAILED(get->enumControls(OLECONTF_EMBEDDINGS, which, found))) return "?";
+        std::string out;
+        for (const auto& o : found) out += (out.empty() ? "" : ",") + keyOf(o);
+        return out;
+    }
 
     void createWindow(const RefPtr<IControlSite>& site) {
         if (m_hWnd) return;
@@ -204,6 +273,12 @@ constexpr MemberInfo kMembers[] = {
     Member::property("Shape", 2, Type::Short, prop<&HostCtl::shape, &HostCtl::setShape>(), "What is drawn", &kShapeEnum),
     Member::property("Value", 3, Type::Long, prop<&HostCtl::value, &HostCtl::setValue>(), "Odd values fill yellow"),
     Member::property("Typed", 4, Type::String, prop<&HostCtl::typed, &HostCtl::setTyped>(), "Characters typed into it"),
+    Member::property("SaveTo", 5, Type::Long, prop<&HostCtl::noRead, &HostCtl::saveTo>(), "Writes Typed to a file number"),
+    Member::property("LoadFrom", 6, Type::Long, prop<&HostCtl::noRead, &HostCtl::loadFrom>(), "Reads Typed from a file number"),
+    Member::property("Neighbours", 7, Type::String, propGet<&HostCtl::neighbours>(), "Keys of the sibling controls"),
+    Member::property("Contained", 8, Type::String, propGet<&HostCtl::contained>(), "Keys of the controls inside"),
+    Member::property("ContainerColor", 9, Type::Color, propGet<&HostCtl::containerColor>(), "BackColor of the container"),
+    Member::property("Keys", 10, Type::String, propGet<&HostCtl::keys>(), "Keys of the form's objects"),
 };
 
 constexpr MemberInfo kEvents[] = {
