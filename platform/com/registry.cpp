@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/com/typeinfo.h"
@@ -156,6 +157,7 @@ RegistryData parseRegistry(std::string_view text, const std::string& fileName) {
     RegistryData data;
     int lineNo = 0;
     bool sawHeader = false;
+    std::unordered_set<std::string> seenProgIds;
     while (!text.empty()) {
         ++lineNo;
         const auto nl = text.find('\n');
@@ -205,7 +207,10 @@ RegistryData parseRegistry(std::string_view text, const std::string& fileName) {
         } else if (f[0] == "progid") {
             if (f.size() != 3 || f[1].empty()) p.fail("progid record is \"progid<TAB>name<TAB>{identifier}\"");
             const std::string name = p.unescape(f[1]);
-            if (data.clsidFromProgId(name)) p.fail("programmatic identifier \"" + name + "\" listed twice");
+            std::string folded = name;
+            for (auto& c : folded) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+            // A set of folded names keeps the duplicate check linear in the size of the file.
+            if (!seenProgIds.insert(std::move(folded)).second) p.fail("programmatic identifier \"" + name + "\" listed twice");
             data.progIds.emplace(name, p.guid(f[2]));
         } else if (f[0] == "server") {
             if (f.size() < 2) p.fail("server record needs an identifier");

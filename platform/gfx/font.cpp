@@ -18,6 +18,11 @@
 #include <stdexcept>
 #include <tuple>
 
+// fontconfig keeps a few blocks from parsing its configuration files unreachable for the life of the
+// process. Leak-checking builds would report them in every program that draws text, so they are
+// named here as known; leaks of our own are still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace plat {
 
 // ---------------------------------------------------------------------------------------------------

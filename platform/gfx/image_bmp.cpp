@@ -8,10 +8,13 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
 namespace plat {
+
+static_assert(std::endian::native == std::endian::little, "32-bit rows are copied as little-endian pixels");
 
 namespace {
 
@@ -184,9 +187,17 @@ void decodeUncompressed(ByteReader& r, Decoder& d, std::span<const std::uint8_t>
             ch = {Channel(0xFF0000), Channel(0xFF00), Channel(0xFF), Channel(iconAlpha ? 0xFF000000u : 0)};
         }
     }
+    // Plain 32-bit rows are already our pixel layout: copy them whole.
+    const bool plain32 = h.bpp == 32 && h.compression == BI_RGB;
+    const Pixel keep = iconAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     for (int fileRow = 0; fileRow < d.height; ++fileRow) {
         const std::uint8_t* src = bits.data() + stride * static_cast<std::uint64_t>(fileRow);
         Pixel* dst = d.out.row(d.rowY(fileRow));
+        if (plain32) {
+            std::memcpy(dst, src, static_cast<std::size_t>(d.width) * 4);
+            for (int x = 0; x < d.width; ++x) dst[x] &= keep;
+            continue;
+        }
         for (int x = 0; x < d.width; ++x) {
             switch (h.bpp) {
             case 1: dst[x] = d.color((src[x >> 3] >> (7 - (x & 7))) & 1); break;
@@ -247,7 +258,6 @@ void decodeRle(ByteReader& r, Decoder& d, bool four)
 DecodedImage decodeDibAt(ByteReader& r, std::optional<std::size_t> bitsOffset, const ImageLimits& limits, bool icon)
 {
     DibHeader h = readHeader(r);
-    std::int64_t storedHeight = h.height;
     if (icon) {
         // Colour rows and mask rows share the stored height.
         if (h.height < 0) r.fail("icon bitmaps cannot be top-down");
@@ -290,18 +300,14 @@ DecodedImage decodeDibAt(ByteReader& r, std::optional<std::size_t> bitsOffset, c
         if (maskBytes > r.remaining()) r.fail("icon mask truncated");
         auto mask = r.bytes(static_cast<std::size_t>(maskBytes));
         img.mask.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        bool anySet = false;
         for (int row = 0; row < height; ++row) {
             const std::uint8_t* src = mask.data() + maskStride * static_cast<std::uint64_t>(row);
             int y = height - 1 - row;
             for (int x = 0; x < width; ++x) {
                 std::uint8_t bit = (src[x >> 3] >> (7 - (x & 7))) & 1;
                 img.mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = bit;
-                anySet = anySet || bit;
             }
         }
-        (void)storedHeight;
-        (void)anySet;
     }
     return img;
 }
@@ -400,13 +406,11 @@ std::vector<std::uint8_t> writeDib(const Surface& image, const BmpWriteOptions& 
         out.u16(1);
         out.u16(static_cast<std::uint16_t>(bpp));
         out.u32(compression);
-        std::size_t sizeImageAt = out.data().size();
-        out.u32(0);
+        out.u32(0); // image size, patched below
         out.u32(3780); // 96 dpi in pixels per metre
         out.u32(3780);
         out.u32(bpp <= 8 ? static_cast<std::uint32_t>(palette.size()) : 0);
         out.u32(0);
-        (void)sizeImageAt;
         if (alpha) {
             out.u32(0x00FF0000);
             out.u32(0x0000FF00);

@@ -181,17 +181,38 @@ const Bitmap& Picture::bitmap() const
 bool Picture::render(Dc& dc, const Rect& dest) const
 {
     if (!m_data) return false;
+    if (m_data->type == PICTYPE_METAFILE) return renderUnits(dc, dest, m_data->metafile.placeableOrDefault().bounds);
+    return renderUnits(dc, dest, m_data->bitmap.surface().bounds());
+}
+
+bool Picture::render(Dc& dc, const Rect& dest, const Rect& srcHimetric) const
+{
+    if (!m_data) return false;
+    const Size hm = himetricSize();
+    if (hm.cx <= 0 || hm.cy <= 0) return render(dc, dest);
+    Rect s = srcHimetric;
+    if (s.bottom < s.top) s = {s.left, hm.cy - s.top, s.right, hm.cy - s.bottom};
+    s = s.normalized();
+    Rect whole = m_data->type == PICTYPE_METAFILE ? m_data->metafile.placeableOrDefault().bounds : m_data->bitmap.surface().bounds();
+    const int w = whole.width(), h = whole.height();
+    return renderUnits(dc, dest,
+                       {whole.left + mulDiv(s.left, w, hm.cx), whole.top + mulDiv(s.top, h, hm.cy),
+                        whole.left + mulDiv(s.right, w, hm.cx), whole.top + mulDiv(s.bottom, h, hm.cy)});
+}
+
+bool Picture::renderUnits(Dc& dc, const Rect& dest, const Rect& src) const
+{
+    if (!m_data) return false;
     const int saved = dc.saveDC();
     bool ok = true;
     if (m_data->type == PICTYPE_METAFILE) {
         // The metafile's own window (its bounds) maps onto the destination's device rectangle.
         const Point a = dc.lpToDp(dest.topLeft());
         const Point b = dc.lpToDp(dest.bottomRight());
-        const PlaceableHeader ph = m_data->metafile.placeableOrDefault();
         dc.setMapMode(MM_ANISOTROPIC);
-        if (!ph.bounds.isEmpty()) {
-            dc.setWindowOrg(ph.bounds.left, ph.bounds.top);
-            dc.setWindowExt(ph.bounds.width(), ph.bounds.height());
+        if (!src.isEmpty()) {
+            dc.setWindowOrg(src.left, src.top);
+            dc.setWindowExt(src.width(), src.height());
         }
         dc.setViewportOrg(a.x, a.y);
         dc.setViewportExt(b.x - a.x, b.y - a.y);
@@ -200,10 +221,10 @@ bool Picture::render(Dc& dc, const Rect& dest) const
         const Bitmap& colour = m_data->bitmap;
         Dc mem = Dc::createCompatible(&dc);
         dc.setStretchBltMode(COLORONCOLOR);
-        const int w = colour.width(), h = colour.height();
+        const int sx = src.left, sy = src.top, w = src.width(), h = src.height();
         if (m_data->mask.isNull()) {
             auto sel = mem.select(colour);
-            ok = dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, 0, 0, w, h, SRCCOPY) != 0;
+            ok = dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, sx, sy, w, h, SRCCOPY) != 0;
         } else {
             // Monochrome sources take the destination's text colour for black and background colour
             // for white: black and white keep the mask a mask.
@@ -211,10 +232,10 @@ bool Picture::render(Dc& dc, const Rect& dest) const
             dc.setBkColor(RGB(255, 255, 255));
             {
                 auto sel = mem.select(m_data->mask);
-                ok = dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, 0, 0, w, h, SRCAND) != 0;
+                ok = dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, sx, sy, w, h, SRCAND) != 0;
             }
             auto sel = mem.select(colour);
-            ok = ok && dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, 0, 0, w, h, SRCINVERT) != 0;
+            ok = ok && dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, sx, sy, w, h, SRCINVERT) != 0;
         }
     }
     dc.restoreDC(saved);

@@ -60,6 +60,10 @@ public:
     // metafiles played with the mapping set so that their bounds fill `dest`. The context's state is
     // unchanged afterwards. Returns false for an empty picture or a failed draw.
     bool render(Dc& dc, const Rect& dest) const;
+    // Draws the part `srcHimetric` of the picture over `dest`. A source with bottom above top is
+    // measured from the picture's bottom edge, the way the component model passes whole pictures
+    // (0, height, width, -height).
+    bool render(Dc& dc, const Rect& dest, const Rect& srcHimetric) const;
 
     bool operator==(const Picture& o) const { return m_data == o.m_data && m_type == o.m_type; }
 
@@ -73,6 +77,8 @@ private:
         std::vector<std::uint8_t> source;  // the bytes it was loaded from, saved back unchanged
     };
     static Picture make(std::shared_ptr<Data> data);
+    // `src` in the picture's own units: pixels, or metafile units for metafiles.
+    bool renderUnits(Dc& dc, const Rect& dest, const Rect& src) const;
 
     std::shared_ptr<const Data> m_data;
     short m_type = PICTYPE_NONE;

@@ -37,7 +37,7 @@ LRESULT defSetCursor(Window& w, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT defSysCommand(Window& w, WPARAM wParam)
+LRESULT defSysCommand(Window& w, WPARAM wParam, LPARAM lParam)
 {
     const WPARAM cmd = wParam & 0xFFF0;
     const HWND hwnd = w.hwnd;
@@ -49,6 +49,11 @@ LRESULT defSysCommand(Window& w, WPARAM wParam)
     case SC_MINIMIZE: showWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: showWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: showWindow(hwnd, SW_RESTORE); return 0;
+    case SC_KEYMENU:
+        // No menu bar here: the window may still answer the mnemonic through WM_MENUCHAR.
+        if (lParam && lParam != ' ')
+            sendMessage(hwnd, WM_MENUCHAR, MAKELONG(static_cast<WORD>(lParam), 0), 0);
+        return 0;
     case SC_MOVE:
         if (!(w.style & WS_MAXIMIZE)) startTracking(w, Tracking::Kind::Move, HTCAPTION);
         return 0;
@@ -72,6 +77,10 @@ LRESULT defNcButtonDown(Window& w, WPARAM hit, LPARAM lParam)
         sendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
         break;
     case HTCLOSE: startTracking(w, Tracking::Kind::Button, HTCLOSE); break;
+    case HTVSCROLL:
+    case HTHSCROLL:
+        startScrollTracking(w, static_cast<LRESULT>(hit) == HTVSCROLL, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
     case HTMINBUTTON:
         if (w.style & WS_MINIMIZEBOX) startTracking(w, Tracking::Kind::Button, HTMINBUTTON);
         break;
@@ -86,6 +95,9 @@ LRESULT defNcButtonDown(Window& w, WPARAM hit, LPARAM lParam)
 LRESULT defNcDoubleClick(Window& w, WPARAM hit, LPARAM lParam)
 {
     const HWND hwnd = w.hwnd;
+    // A quick second press on a scroll bar is just another press.
+    if (static_cast<LRESULT>(hit) == HTVSCROLL || static_cast<LRESULT>(hit) == HTHSCROLL)
+        return defNcButtonDown(w, hit, lParam);
     if (static_cast<LRESULT>(hit) == HTSYSMENU) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
     } else if (static_cast<LRESULT>(hit) == HTCAPTION) {
@@ -148,7 +160,7 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
     case WM_CLOSE: destroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND: return defSysCommand(w, wParam);
+    case WM_SYSCOMMAND: return defSysCommand(w, wParam, lParam);
     case WM_NCLBUTTONDOWN: return defNcButtonDown(w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK: return defNcDoubleClick(w, wParam, lParam);
     case WM_MOUSEACTIVATE:
@@ -184,6 +196,13 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         if (wParam == VK_F1 + 3 && (lParam & (1 << 29)) && !(w.style & WS_CHILD)) // Alt+F4
             sendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt plus a character asks the top-level window's menu for that mnemonic.
+        if (lParam & (1 << 29)) {
+            const HWND top = getAncestorTopLevel(hwnd);
+            if (top) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        }
         return 0;
     case WM_CANCELMODE:
         if (state().capture == hwnd) releaseCapture();

@@ -115,7 +115,7 @@ void captionText(WindowDc& dc, const Rect& area, const std::string& title, bool 
     d.restoreDC(savedDepth);
 }
 
-void scrollBar(WindowDc& dc, const Rect& r, bool vertical)
+void scrollBar(WindowDc& dc, const Rect& r, bool vertical, const ScrollBarView& view)
 {
     if (r.isEmpty()) return;
     // Track: the classic checker of highlight and face.
@@ -123,18 +123,55 @@ void scrollBar(WindowDc& dc, const Rect& r, bool vertical)
         for (int x = r.left; x < r.right; ++x)
             dc.fillRect({x, y, x + 1, y + 1},
                         ((x + y) & 1) ? sysColor(COLOR_BTNHIGHLIGHT) : sysColor(COLOR_SCROLLBAR));
-    const int button = vertical ? std::min(r.width(), r.height() / 2) : std::min(r.height(), r.width() / 2);
+    const int length = vertical ? r.height() : r.width();
+    const int breadth = vertical ? r.width() : r.height();
+    const int button = std::min(breadth, length / 2);
     const Rect first = vertical ? Rect{r.left, r.top, r.right, r.top + button} : Rect{r.left, r.top, r.left + button, r.bottom};
     const Rect second = vertical ? Rect{r.left, r.bottom - button, r.right, r.bottom}
                                  : Rect{r.right - button, r.top, r.right, r.bottom};
     FramePainter::buttonFace(dc, first, false);
     FramePainter::buttonFace(dc, second, false);
-    const COLORREF glyph = sysColor(COLOR_BTNTEXT);
+    const ThumbExtent thumb = FramePainter::thumbExtent(length, breadth, view);
+    const COLORREF glyph = sysColor(thumb.empty() ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
     FramePainter::arrowGlyph(dc, first, vertical ? FramePainter::Arrow::Up : FramePainter::Arrow::Left, glyph);
     FramePainter::arrowGlyph(dc, second, vertical ? FramePainter::Arrow::Down : FramePainter::Arrow::Right, glyph);
+    if (!thumb.empty()) {
+        const Rect t = vertical ? Rect{r.left, r.top + thumb.start, r.right, r.top + thumb.end}
+                                : Rect{r.left + thumb.start, r.top, r.left + thumb.end, r.bottom};
+        FramePainter::buttonFace(dc, t, false);
+    }
 }
 
 } // namespace
+
+ThumbExtent FramePainter::thumbExtent(int length, int breadth, const ScrollBarView& v)
+{
+    const int button = std::min(breadth, length / 2);
+    const int track = length - 2 * button;
+    const long long range = static_cast<long long>(v.max) - v.min + 1;
+    if (track <= 0 || v.max <= v.min || (v.page > 0 && range <= static_cast<long long>(v.page))) return {};
+    // A proportional thumb with a page, a square one without; never smaller than half a button.
+    int size = v.page > 0 ? static_cast<int>(track * static_cast<long long>(v.page) / range) : breadth;
+    size = std::clamp(size, std::max(breadth / 2, 6), track);
+    const long long span = v.page > 0 ? range - v.page : range - 1;
+    const long long offset = std::clamp<long long>(v.pos - v.min, 0, span);
+    const int start = button + static_cast<int>((track - size) * offset / span);
+    return {start, start + size};
+}
+
+int FramePainter::positionForThumb(int length, int breadth, const ScrollBarView& v, int thumbStart)
+{
+    const ThumbExtent t = thumbExtent(length, breadth, v);
+    if (t.empty()) return v.pos;
+    const int button = std::min(breadth, length / 2);
+    const int free = length - 2 * button - (t.end - t.start);
+    const long long range = static_cast<long long>(v.max) - v.min + 1;
+    const long long span = v.page > 0 ? range - v.page : range - 1;
+    if (free <= 0) return v.min;
+    const long long offset = std::clamp(thumbStart - button, 0, free);
+    // Rounded to the nearest position, so the thumb lands where the pointer left it.
+    return v.min + static_cast<int>((offset * span + free / 2) / free);
+}
 
 void FramePainter::raisedEdge(WindowDc& dc, const Rect& r)
 {
@@ -261,8 +298,8 @@ void FramePainter::paint(WindowDc& dc, const FrameInfo& info)
 
     // Scroll bars and the size box between them.
     const Rect& c = info.client;
-    if (style & WS_VSCROLL) scrollBar(dc, {c.right, c.top, inner.right, c.bottom}, true);
-    if (style & WS_HSCROLL) scrollBar(dc, {c.left, c.bottom, c.right, inner.bottom}, false);
+    if (style & WS_VSCROLL) scrollBar(dc, {c.right, c.top, inner.right, c.bottom}, true, info.vscroll);
+    if (style & WS_HSCROLL) scrollBar(dc, {c.left, c.bottom, c.right, inner.bottom}, false, info.hscroll);
     if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
         dc.fillRect({c.right, c.bottom, inner.right, inner.bottom}, sysColor(COLOR_BTNFACE));
 }

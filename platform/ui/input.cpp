@@ -55,16 +55,19 @@ HWND pick(HWND parentHandle, Point p, LRESULT& hit, bool skipDisabled)
 {
     Window* parent = state().find(parentHandle);
     if (!parent) return 0;
+    // Children's rectangles are relative to the parent's client area: compare in those terms.
+    const Rect pc = clientScreenRect(*parent);
+    const Point local{p.x - pc.left, p.y - pc.top};
     const std::vector<HWND> children = parent->children;
     for (HWND h : children) {
         Window* c = state().find(h);
-        if (!c || !(c->style & WS_VISIBLE) || !screenRect(*c).contains(p)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || !c->rect.contains(local)) continue;
         if (c->style & WS_DISABLED) {
             if (skipDisabled) continue;
             hit = HTERROR;
             return h;
         }
-        if (clientScreenRect(*c).contains(p))
+        if (c->client.offset(c->rect.left, c->rect.top).contains(local))
             if (HWND deeper = pick(h, p, hit, skipDisabled)) return deeper;
         c = state().find(h);
         if (!c) continue;
@@ -300,8 +303,9 @@ void cancelTracking()
     const Tracking t = s.tracking;
     if (t.kind == Tracking::Kind::None) return;
     s.tracking = {};
+    if (t.repeatTimer) killTimer(0, t.repeatTimer);
     if (Window* w = s.find(t.hwnd)) {
-        if (t.kind == Tracking::Kind::Button) paintNonClient(*w);
+        if (t.kind == Tracking::Kind::Button || t.kind == Tracking::Kind::ScrollBar) paintNonClient(*w);
         else sendTo(*w, WM_EXITSIZEMOVE, 0, 0);
     }
 }
@@ -316,6 +320,10 @@ void trackingMouse(const RawInput& in)
         return;
     }
     const HWND hwnd = t.hwnd;
+    if (t.kind == Tracking::Kind::ScrollBar) {
+        scrollTrackingMouse(in);
+        return;
+    }
     if (t.kind == Tracking::Kind::Button) {
         const bool over = defaultHitTest(*w, in.screen) == t.hit;
         if (in.kind == RawInput::Kind::ButtonUp) {
@@ -411,6 +419,7 @@ void activateTopLevel(HWND hwnd, WORD how)
             while (pos < list.size() && s.find(list[pos]) && (s.find(list[pos])->exStyle & WS_EX_TOPMOST)) ++pos;
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), hwnd);
         s.backend().windowRaised(hwnd);
+        s.backend().windowActivated(hwnd);
     }
     sendTo(*w, WM_NCACTIVATE, TRUE, 0);
     if (Window* again = s.find(hwnd))

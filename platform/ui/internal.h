@@ -23,6 +23,14 @@ struct WindowClass {
     int windowCount = 0;
 };
 
+struct ScrollState {
+    int min = 0;
+    int max = 100; // a new bar's range, as the platform gives it
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+};
+
 struct Window {
     HWND hwnd = 0;
     std::shared_ptr<WindowClass> cls;
@@ -50,7 +58,9 @@ struct Window {
     bool ncActive = false;
     bool destroying = false;
     bool created = false;          // WM_NCCREATE done: WM_NCDESTROY is owed
-    Point minTrack{0, 0};          // last minimum tracking size reported through WM_GETMINMAXINFO
+    Point minTrack{0, 0};
+    ScrollState hscroll;
+    ScrollState vscroll;          // last minimum tracking size reported through WM_GETMINMAXINFO
 
     std::shared_ptr<Surface> surface; // top-level windows only
     Rect surfaceDirty;
@@ -66,7 +76,15 @@ struct Timer {
     std::uint64_t serial = 0; // creation order breaks ties between equal deadlines
 };
 
+// A message sent from another thread: it runs on the window's thread, the sender waits for it.
+struct SentMessage {
+    MSG msg;
+    LRESULT result = 0;
+    bool done = false;
+};
+
 struct ThreadQueue {
+    std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<RawInput> input;
     bool quit = false;
@@ -76,20 +94,27 @@ struct ThreadQueue {
 // A move or size in progress (started by SC_MOVE / SC_SIZE or a frame-button press), driven by the
 // raw mouse input without a nested loop, so headless tests can never hang in it.
 struct Tracking {
-    enum class Kind { None, Move, Size, Button };
+    enum class Kind { None, Move, Size, Button, ScrollBar };
     Kind kind = Kind::None;
     HWND hwnd = 0;
     LRESULT hit = 0;       // HTLEFT… for sizing, HTCLOSE… for a frame button
     Point start;           // screen point where it began
     Rect startRect;        // window rectangle in parent client coordinates
     bool pressed = false;  // frame button drawn pressed
+    // Scroll-bar tracking: which bar, which part was pressed, and the thumb drag's anchor.
+    bool vertical = false;
+    int part = 0;          // SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN or SB_THUMBTRACK
+    int grabOffset = 0;    // pointer distance from the thumb's start along the bar
+    UINT_PTR repeatTimer = 0;
 };
 
 class UiState {
 public:
     static UiState& get();
 
-    // Handle table.
+    // Handle table. Only the thread that owns the windows changes it (under tableMutex); other
+    // threads may only ask which thread owns a window, through ownerThread.
+    bool ownerThread(HWND hwnd, std::thread::id& thread) const;
     std::shared_ptr<Window> lookup(HWND hwnd) const;
     Window* find(HWND hwnd) const;
     HWND allocate(std::shared_ptr<Window> w);
@@ -101,7 +126,8 @@ public:
     }
 
     Backend& backend();
-    ThreadQueue& queueFor(std::thread::id thread);
+    // The queue of a thread; takes queueMutex itself unless the caller already holds it.
+    ThreadQueue& queueFor(std::thread::id thread, bool takeLock = true);
     ThreadQueue& currentQueue() { return queueFor(std::this_thread::get_id()); }
 
     std::map<std::string, std::shared_ptr<WindowClass>> classes;
@@ -130,6 +156,9 @@ public:
     } lastClick;
 
     Tracking tracking;
+    // Cheap "is there anything at all" flags, so idle retrieval does not walk every window.
+    bool paintMaybePending = false;
+    bool surfacesDirty = false;
     // The character the back end reported with the last key-down converted, for translateMessage.
     struct KeyChar {
         HWND hwnd = 0;
@@ -148,6 +177,7 @@ private:
         std::uint16_t generation = 1;
         std::shared_ptr<Window> window;
     };
+    mutable std::mutex m_tableMutex;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     std::map<std::thread::id, ThreadQueue> m_queues;
@@ -198,8 +228,13 @@ Window* findPaintCandidate(std::thread::id thread);
 bool convertRawInput(const RawInput& in, MSG& out); // false when eaten
 void trackingMouse(const RawInput& in);
 void startTracking(Window& w, Tracking::Kind kind, LRESULT hit);
+void startScrollTracking(Window& w, bool vertical, Point screen);
+void scrollTrackingMouse(const RawInput& in);
 void cancelTracking();
 void syncLockKeysFromBackend();
+
+// Runs the messages other threads sent to this thread's windows.
+void processSentMessages();
 
 // Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);

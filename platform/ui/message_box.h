@@ -47,8 +47,13 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 // The answer given when nobody answers: Cancel where the box has it, else No, else the button that
 // closing the box means (OK; Abort for abort/retry/ignore).
 int defaultMessageBoxAnswer(UINT type);
-// Asks the handler, or answers by default; an answer that is not one of the box's buttons is
-// replaced by the default answer. The owner is disabled while the box is up.
+// Asks the handler; without one, shows the box window when a person can answer (a display), else
+// answers by default. An answer that is not one of the box's buttons is replaced by the default
+// answer. The owner is disabled while the box is up.
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
+// The box window itself with its modal loop: buttons by mouse, Enter for the default button
+// (MB_DEFBUTTONn), Escape and the close box for the box's "give up" answer. A WM_QUIT arriving
+// meanwhile ends the box with that answer and stays queued for the caller's loop.
+int showMessageBoxWindow(HWND owner, std::string_view text, std::string_view caption, UINT type);
 
 } // namespace plat

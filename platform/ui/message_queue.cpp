@@ -101,6 +101,7 @@ bool peekInternal(MSG& msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     static StepperInstaller installer;
     UiState& s = state();
     s.backend();
+    processSentMessages();
     const bool remove = (flags & PM_REMOVE) != 0;
     ThreadQueue& q = s.currentQueue();
     if (takePosted(q, msg, hwnd, lo, hi, remove)) return true;
@@ -150,11 +151,12 @@ bool peekInternal(MSG& msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     return false;
 }
 
-std::uint64_t earliestTimer(std::thread::id thread)
+// Earliest deadline after `after` (0: any) of the thread's timers; UINT64_MAX when none.
+std::uint64_t earliestTimer(std::thread::id thread, std::uint64_t after = 0)
 {
     std::uint64_t best = UINT64_MAX;
     for (const Timer& t : state().timers)
-        if (t.thread == thread) best = std::min(best, t.due);
+        if (t.thread == thread && (after == 0 || t.due > after)) best = std::min(best, t.due);
     return best;
 }
 
@@ -185,22 +187,72 @@ DWORD getCurrentThreadId()
     return static_cast<DWORD>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0x7FFFFFFF) | 1;
 }
 
+namespace ui {
+
+void processSentMessages()
+{
+    UiState& s = state();
+    ThreadQueue& q = s.currentQueue();
+    while (true) {
+        std::shared_ptr<SentMessage> sm;
+        {
+            std::lock_guard lock(s.queueMutex);
+            if (q.sent.empty()) return;
+            sm = q.sent.front();
+            q.sent.pop_front();
+        }
+        LRESULT r = 0;
+        if (Window* w = s.find(sm->msg.hwnd)) r = sendTo(*w, sm->msg.message, sm->msg.wParam, sm->msg.lParam);
+        {
+            std::lock_guard lock(s.queueMutex);
+            sm->result = r;
+            sm->done = true;
+        }
+        s.queueSignal.notify_all();
+    }
+}
+
+} // namespace ui
+
 LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    Window* w = state().find(hwnd);
-    if (!w) return 0;
-    return sendTo(*w, msg, wParam, lParam);
+    UiState& s = state();
+    std::thread::id owner;
+    if (!s.ownerThread(hwnd, owner)) return 0;
+    if (owner == std::this_thread::get_id()) {
+        Window* w = s.find(hwnd);
+        return w ? sendTo(*w, msg, wParam, lParam) : 0;
+    }
+    // Another thread's window: the message runs there, between that thread's own messages. While
+    // waiting, this thread still answers messages sent to it, so two threads sending to each other
+    // do not lock up.
+    auto sm = std::make_shared<SentMessage>();
+    sm->msg.hwnd = hwnd;
+    sm->msg.message = msg;
+    sm->msg.wParam = wParam;
+    sm->msg.lParam = lParam;
+    {
+        std::lock_guard lock(s.queueMutex);
+        s.queueFor(owner, false).sent.push_back(sm);
+    }
+    s.queueSignal.notify_all();
+    s.backend().wake();
+    ThreadQueue& mine = s.currentQueue();
+    while (true) {
+        {
+            std::unique_lock lock(s.queueMutex);
+            s.queueSignal.wait(lock, [&] { return sm->done || !mine.sent.empty(); });
+            if (sm->done) return sm->result;
+        }
+        processSentMessages();
+    }
 }
 
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     UiState& s = state();
     std::thread::id thread = std::this_thread::get_id();
-    if (hwnd) {
-        Window* w = s.find(hwnd);
-        if (!w) return false;
-        thread = w->thread;
-    }
+    if (hwnd && !s.ownerThread(hwnd, thread)) return false;
     MSG m;
     m.hwnd = hwnd;
     m.message = msg;
@@ -249,15 +301,17 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
         if (peekInternal(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
         flushSurfaces();
         sys::Clock& clock = sys::Clock::instance();
-        const std::uint64_t next = earliestTimer(std::this_thread::get_id());
+        const std::uint64_t now = clock.now();
         int timeout = -1;
-        if (next != UINT64_MAX) {
-            if (clock.mode() == sys::Clock::Mode::Virtual) {
-                // Nothing else can happen in virtual time: move to the next deadline.
+        if (clock.mode() == sys::Clock::Mode::Virtual) {
+            // Nothing else can happen in virtual time: move to the next deadline still ahead (timers
+            // already due but excluded by the filter must not keep us spinning).
+            const std::uint64_t next = earliestTimer(std::this_thread::get_id(), now);
+            if (next != UINT64_MAX) {
                 clock.setVirtualNow(next);
                 continue;
             }
-            const std::uint64_t now = clock.now();
+        } else if (const std::uint64_t next = earliestTimer(std::this_thread::get_id(), 0); next != UINT64_MAX) {
             timeout = next <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(next - now, 1000000));
         }
         s.backend().waitForEvents(timeout);

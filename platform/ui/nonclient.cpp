@@ -165,6 +165,11 @@ void paintNonClient(Window& w)
     info.active = w.ncActive;
     info.title = w.text;
     const Tracking& t = state().tracking;
+    info.vscroll = {w.vscroll.min, w.vscroll.max, w.vscroll.page, w.vscroll.pos};
+    info.hscroll = {w.hscroll.min, w.hscroll.max, w.hscroll.page, w.hscroll.pos};
+    // While the thumb is dragged it follows the pointer, whatever the window does with the position.
+    if (t.kind == Tracking::Kind::ScrollBar && t.hwnd == w.hwnd && t.part == 5 /* SB_THUMBTRACK */)
+        (t.vertical ? info.vscroll.pos : info.hscroll.pos) = t.vertical ? w.vscroll.trackPos : w.hscroll.trackPos;
     if (t.kind == Tracking::Kind::Button && t.hwnd == w.hwnd && t.pressed) {
         info.pressed = t.hit == HTCLOSE ? CaptionButton::Close
                        : t.hit == HTMAXBUTTON ? CaptionButton::Maximize

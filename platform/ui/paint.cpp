@@ -149,6 +149,7 @@ void invalidateWindow(Window& w, const RectRegion* clientArea, bool erase, bool 
         if (erase) w.erase = true;
     }
     if (frame) w.ncDirty = true;
+    if (frame || !area.isEmpty()) state().paintMaybePending = true;
     if (!children) return;
     // Children see the area in their own coordinates; the part over their frame repaints the frame.
     RectRegion full = clientArea ? *clientArea : RectRegion(clientBounds(w));
@@ -173,7 +174,9 @@ void invalidateScreenArea(Window& parent, const Rect& parentClientArea)
 
 Window* findPaintCandidate(std::thread::id thread)
 {
+    if (!state().paintMaybePending) return nullptr;
     // Depth-first, parents before children, topmost first.
+    bool otherThreads = false;
     std::vector<HWND> stack;
     Window* d = state().find(state().desktop);
     for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) stack.push_back(*it);
@@ -182,9 +185,13 @@ Window* findPaintCandidate(std::thread::id thread)
         stack.pop_back();
         Window* w = state().find(h);
         if (!w || !(w->style & WS_VISIBLE)) continue;
-        if (w->thread == thread && (!w->update.isEmpty() || w->ncDirty || w->internalPaint)) return w;
+        if (!w->update.isEmpty() || w->ncDirty || w->internalPaint) {
+            if (w->thread == thread) return w;
+            otherThreads = true;
+        }
         for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
     }
+    if (!otherThreads) state().paintMaybePending = false;
     return nullptr;
 }
 
@@ -375,7 +382,10 @@ bool redrawWindow(HWND hwnd, const Rect* rect, const std::vector<Rect>* region, 
     const bool frame = (flags & RDW_FRAME) && !rect && !region;
     if (flags & RDW_INVALIDATE) {
         invalidateWindow(*w, &area, (flags & RDW_ERASE) != 0, frame, children);
-        if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+        if (flags & RDW_INTERNALPAINT) {
+            w->internalPaint = true;
+            state().paintMaybePending = true;
+        }
     } else if (flags & RDW_VALIDATE) {
         std::function<void(Window&, const RectRegion&)> validate = [&](Window& x, const RectRegion& a) {
             x.update.subtract(a);

@@ -71,8 +71,18 @@ Window* UiState::find(HWND hwnd) const
     return slot.window.get();
 }
 
+bool UiState::ownerThread(HWND hwnd, std::thread::id& thread) const
+{
+    std::lock_guard lock(m_tableMutex);
+    const Window* w = find(hwnd);
+    if (!w) return false;
+    thread = w->thread;
+    return true;
+}
+
 HWND UiState::allocate(std::shared_ptr<Window> w)
 {
+    std::lock_guard lock(m_tableMutex);
     std::uint32_t index = 0;
     if (!m_free.empty()) {
         index = m_free.back();
@@ -91,6 +101,7 @@ HWND UiState::allocate(std::shared_ptr<Window> w)
 
 void UiState::release(HWND hwnd)
 {
+    std::lock_guard lock(m_tableMutex);
     const std::uint32_t index = hwnd & kIndexMask;
     if (index == 0 || index >= m_slots.size()) return;
     Slot& slot = m_slots[index];
@@ -100,8 +111,10 @@ void UiState::release(HWND hwnd)
     m_free.insert(m_free.begin(), index); // reuse the oldest free slot last
 }
 
-ThreadQueue& UiState::queueFor(std::thread::id thread)
+ThreadQueue& UiState::queueFor(std::thread::id thread, bool takeLock)
 {
+    // std::map never moves its elements, so the reference stays valid after the lock is gone.
+    if (!takeLock) return m_queues[thread];
     std::lock_guard lock(queueMutex);
     return m_queues[thread];
 }

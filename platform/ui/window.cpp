@@ -108,10 +108,13 @@ void ensureSurface(Window& top)
 void markSurfaceDirty(Window& top, const Rect& area)
 {
     top.surfaceDirty = top.surfaceDirty.united(area.intersected({0, 0, top.rect.width(), top.rect.height()}));
+    if (!top.surfaceDirty.isEmpty()) state().surfacesDirty = true;
 }
 
 void flushSurfaces()
 {
+    if (!state().surfacesDirty) return;
+    state().surfacesDirty = false;
     std::vector<HWND> dirty;
     state().forEachWindow([&](const Window& w) {
         if (w.surface && !w.surfaceDirty.isEmpty()) dirty.push_back(w.hwnd);

@@ -192,7 +192,11 @@ void ControlBase::onAmbientPropertyChange(DISPID id) {
 // ---------------------------------------------------------------------------------------------------
 
 void ControlBase::invalidateControl(const Rect* rect, bool erase) {
-    if (m_site) m_site->invalidate(rect, erase);
+    if (m_hWnd) {
+        invalidateRect(m_hWnd, rect, erase);
+    } else if (m_site) {
+        m_site->invalidate(rect, erase);
+    }
 }
 
 void ControlBase::propertyChanged(DISPID id, bool repaint) {
@@ -251,6 +255,7 @@ void ControlBase::setFont(RefPtr<IFontDisp> f) {
 void ControlBase::setEnabled(bool e) {
     if (e == m_enabled) return;
     m_enabled = e;
+    if (m_hWnd) enableWindow(m_hWnd, e);
     onEnabledChanged();
     propertyChanged(DISPID_ENABLED);
 }
@@ -273,6 +278,7 @@ void ControlBase::setAppearance(std::int16_t a) {
 void ControlBase::setText(std::string t) {
     if (t == m_text) return;
     m_text = std::move(t);
+    if (m_hWnd) setWindowText(m_hWnd, m_text);
     onTextChanged();
     const DISPID id = classInfo().findMember(DISPID_CAPTION) ? DISPID_CAPTION : DISPID_TEXT;
     propertyChanged(id);

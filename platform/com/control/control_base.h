@@ -13,9 +13,9 @@
 //       void doPropExchange(PropExchange& px) override;        // ControlBase::doPropExchange first
 //   };
 //
-// The window half (in-place window, message cracking, stock events from window messages) joins when
-// the window layer is available; until then hWnd reads 0, repaint requests go to the site and the host
-// paints a control by calling draw() with its own device context.
+// A control runs windowless (the host paints it with draw() into its own context and repaint requests
+// go to the site) until the host activates it in place; then it has a child window, paints on WM_PAINT
+// and fires its stock events from the window's messages (control_window.cpp).
 
 #include <cstdint>
 #include <span>
@@ -27,6 +27,7 @@
 #include "platform/com/propexchange.h"
 #include "platform/com/site.h"
 #include "platform/gfx/dc.h"
+#include "platform/ui/window.h"
 
 namespace plat::com {
 
@@ -75,6 +76,14 @@ public:
     // Paints the whole control into `bounds` of a device context; a metafile context gets the
     // control's metafile rendering.
     virtual void draw(Dc& dc, const Rect& bounds) = 0;
+    // In-place activation: the control's window as a child of `parent` at `rect` (parent client
+    // coordinates). Returns the window, or 0 when it cannot be made. Deactivation destroys it.
+    virtual HWND inPlaceActivate(HWND parent, const Rect& rect) = 0;
+    virtual void inPlaceDeactivate() = 0;
+    virtual void setObjectRect(const Rect& rect) = 0;
+    // The host's message loop offers each key message here before its dialog manager sees it.
+    // True when the control took it.
+    virtual bool preTranslateMessage(const MSG& msg) = 0;
 
 protected:
     ~IControlObject() = default;
@@ -98,6 +107,10 @@ public:
     void freezeEvents(bool freeze) override;
     RefPtr<IConnectionPoint> findConnectionPoint(const Guid& iid) override;
     void draw(Dc& dc, const Rect& bounds) override;
+    HWND inPlaceActivate(HWND parent, const Rect& rect) override;
+    void inPlaceDeactivate() override;
+    void setObjectRect(const Rect& rect) override;
+    bool preTranslateMessage(const MSG& msg) override;
 
     // --- stock properties (bound by the stock member rows) ------------------------------------------
     std::uint32_t backColor() { return m_backColor; }
@@ -115,7 +128,7 @@ public:
     std::string text() { return m_text; }
     void setText(std::string t);
     std::int32_t hWndProp() { return static_cast<std::int32_t>(m_hWnd); }
-    void refresh() { invalidateControl(); }
+    void refresh();
     void aboutBox() { onAboutBox(); }
 
     // --- what controls call -------------------------------------------------------------------------
@@ -156,6 +169,12 @@ public:
     void fireMouseUp(std::int16_t button, std::int16_t shift, std::int32_t x, std::int32_t y) { fire(DISPID_MOUSEUP, button, shift, x, y); }
 
     HWND hWnd() const { return m_hWnd; }
+    // Destroys and makes the window again with the current styles (border style changed), keeping its
+    // parent, place and visibility. False when there is no window.
+    bool recreateControlWindow();
+    // Mouse button and shift arguments of the stock events, from a mouse message's key flags.
+    static std::int16_t buttonsFromKeys(WPARAM keys);
+    static std::int16_t shiftState();
 
     // Tells the container a modal dialog of this control runs for the scope's lifetime (the about box,
     // a picture chooser), so it can disable its own windows and timers meanwhile.
@@ -180,6 +199,38 @@ protected:
     virtual std::uint32_t persistVersion() const { return kPersistVersion; }
     virtual void convertVersion(PropExchange& px, std::uint32_t loadedVersion) { (void)px; (void)loadedVersion; }
     virtual void onAmbientPropertyChange(DISPID id);
+    // --- window messages, cracked ------------------------------------------------------------------
+    // The window procedure of the control's window calls this. Handlers below run for the messages a
+    // control usually cares about; everything else reaches defWindowProc.
+    //
+    //   message                  handler                    default
+    //   WM_PAINT                 onDraw(dc, client, dirty)  background in BackColor
+    //   WM_SIZE                  onSize(size)               nothing
+    //   WM_xBUTTONDOWN           onMouseDown                MouseDown event; left button captures
+    //   WM_MOUSEMOVE             onMouseMove                MouseMove event
+    //   WM_xBUTTONUP             onMouseUp                  MouseUp event, then Click for a left press
+    //                                                       released inside the control
+    //   WM_xBUTTONDBLCLK         onDblClick                 left: DblClick (no MouseDown, and its
+    //                                                       release clicks no more); others: a press
+    //   WM_KEYDOWN / WM_KEYUP    onKeyDown / onKeyUp        KeyDown / KeyUp; a handler that sets
+    //                                                       KeyCode to 0 swallows the key
+    //   WM_CHAR                  onChar                     KeyPress; KeyAscii 0 swallows it
+    //   WM_SETCURSOR             onSetCursor                not handled (class cursor)
+    //   WM_DESTROY                                          hWnd reads 0 from here on
+    virtual LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual void onSize(Size size) { (void)size; }
+    virtual void onMouseDown(std::int16_t button, Point p, WPARAM keys);
+    virtual void onMouseMove(Point p, WPARAM keys);
+    virtual void onMouseUp(std::int16_t button, Point p, WPARAM keys);
+    virtual void onDblClick(std::int16_t button, Point p, WPARAM keys);
+    // Return false to swallow the key (no default handling).
+    virtual bool onKeyDown(UINT vk, LPARAM flags);
+    virtual bool onKeyUp(UINT vk, LPARAM flags);
+    virtual bool onChar(UINT ch, LPARAM flags);
+    virtual bool onSetCursor(UINT hitTest, UINT mouseMsg) { (void)hitTest; (void)mouseMsg; return false; }
+    // Window styles of the control's window (WS_BORDER follows BorderStyle).
+    virtual DWORD windowStyle() const;
+
     // Paints the control's face into `bounds`; `invalid` is the part that needs it. The framework's
     // own face is the background in the translated BackColor.
     virtual void onDraw(Dc& dc, const Rect& bounds, const Rect& invalid);
@@ -190,7 +241,7 @@ protected:
     virtual void onBackColorChanged() {}
     virtual void onForeColorChanged() {}
     virtual void onEnabledChanged() {}
-    virtual void onBorderStyleChanged() { invalidateControl(); }
+    virtual void onBorderStyleChanged();
     virtual void onTextChanged() {}
     // AboutBox of a control with no about dialog reports the member as unsupported.
     virtual void onAboutBox() { raise(HostError::NotSupported); }
@@ -209,6 +260,7 @@ private:
     static Variant eventArg(T&& v) { return Variant(std::forward<T>(v)); }
 
     class FontSink;
+    friend LRESULT controlWindowProc(HWND, UINT, WPARAM, LPARAM);
     void attachFont(RefPtr<IFontDisp> f);
     ConnectionPoint& events();
 
@@ -218,6 +270,7 @@ private:
     RefPtr<FontSink> m_fontSink;
     std::uint32_t m_fontCookie = 0;
     int m_freeze = 0;
+    bool m_leftPressed = false;
     bool m_modified = false;
 
     std::uint32_t m_backColor = kDefaultBackColor;

@@ -32,6 +32,8 @@ public:
     virtual ~Backend() = default;
 
     virtual std::string name() const = 0;
+    // Whether a person can answer: modal boxes show themselves only then, and never hang otherwise.
+    virtual bool interactive() const = 0;
     virtual Size screenSize() const = 0;
     virtual int dpi() const = 0;
 
@@ -41,6 +43,8 @@ public:
     virtual void windowMoved(HWND hwnd, const Rect& rect) = 0;
     virtual void windowShown(HWND hwnd, bool visible) = 0;
     virtual void windowRaised(HWND hwnd) = 0;
+    // The window became the active window: keyboard input should go to it.
+    virtual void windowActivated(HWND hwnd) = 0;
     virtual void windowTitle(HWND hwnd, const std::string& title) = 0;
     // The window's surface changed inside dirty (surface coordinates).
     virtual void present(HWND hwnd, const Surface& surface, const Rect& dirty) = 0;

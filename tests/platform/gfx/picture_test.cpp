@@ -185,3 +185,18 @@ TEST(Picture, MetafilesPlayIntoTheDestination)
     EXPECT_EQ(dc.getMapMode(), MM_TEXT);
     EXPECT_FALSE(Picture().render(dc, {0, 0, 5, 5}));
 }
+
+TEST(Picture, PartsChosenInHimetric)
+{
+    Bitmap bmp(2, 2);
+    bmp.surface() = quadrants();
+    Picture p = Picture::fromBitmap(bmp);
+    const Size hm = p.himetricSize();
+    Surface whole(10, 10, kGrey), bottomUp(10, 10, kGrey), part(10, 10, kGrey);
+    Dc d1(whole), d2(bottomUp), d3(part);
+    p.render(d1, {0, 0, 10, 10});
+    p.render(d2, {0, 0, 10, 10}, {0, hm.cy, hm.cx, 0}); // the component model's whole picture
+    EXPECT_EQ(bottomUp, whole);
+    p.render(d3, {0, 0, 10, 10}, {hm.cx / 2 + 1, 0, hm.cx, hm.cy / 2 + 1}); // top right quadrant
+    for (Pixel px : part.pixels()) EXPECT_EQ(px, 0x00FF00u);
+}

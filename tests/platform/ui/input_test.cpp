@@ -212,6 +212,12 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateToCharacters)
     pump();
     EXPECT_TRUE(inOrder(messagesOf(h), {WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP}));
     EXPECT_EQ(recordsOf(h, WM_SYSCHAR).at(0).wParam, static_cast<WPARAM>('f'));
+    // Unanswered, the mnemonic goes to the top-level window's menu, which asks WM_MENUCHAR.
+    const auto keymenu = recordsOf(h, WM_SYSCOMMAND);
+    ASSERT_EQ(keymenu.size(), 1u);
+    EXPECT_EQ(keymenu[0].wParam, SC_KEYMENU);
+    EXPECT_EQ(keymenu[0].lParam, 'f');
+    EXPECT_EQ(recordsOf(h, WM_MENUCHAR).at(0).wParam, static_cast<WPARAM>('f'));
 }
 
 TEST_F(Input, LockKeysToggleThroughKeyEventsAndKeyboardState)

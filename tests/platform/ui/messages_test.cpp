@@ -120,3 +120,28 @@ TEST_F(Messages, PostsFromAnotherThreadWakeTheQueue)
     ASSERT_EQ(getMessage(m, h, WM_USER + 4, WM_USER + 4), 1);
     EXPECT_EQ(m.wParam, 4u);
 }
+
+TEST_F(Messages, SendingFromAnotherThreadRunsOnTheWindowsThread)
+{
+    const HWND h = topLevel(WS_POPUP);
+    std::thread::id ranOn;
+    g_hook = [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_USER + 20) return std::nullopt;
+        ranOn = std::this_thread::get_id();
+        return static_cast<LRESULT>(w * 2);
+    };
+    LRESULT answer = 0;
+    std::thread t([&] {
+        answer = sendMessage(h, WM_USER + 20, 21, 0);
+        postMessage(h, WM_USER + 21);
+    });
+    // The window's thread serves the sent message while it waits for the posted one.
+    MSG m;
+    ASSERT_EQ(getMessage(m, h, WM_USER + 21, WM_USER + 21), 1);
+    t.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_TRUE(ranOn == std::this_thread::get_id());
+    std::thread stale([&] { answer = sendMessage(0xDEAD0001, WM_USER, 0, 0); });
+    stale.join();
+    EXPECT_EQ(answer, 0);
+}

@@ -83,3 +83,38 @@ TEST_F(Services, MessageBoxNeverHangsAndValidatesAnswers)
     EXPECT_EQ(messageBox(owner, "other", "", MB_YESNO), IDNO) << "a foreign answer falls back to the default";
     setMessageBoxHandler(previous);
 }
+
+TEST_F(Services, MessageBoxWindowAnswersKeysAndClicks)
+{
+    const HWND owner = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+    // Input waits in the queue; the box's own loop takes it when the box has the focus.
+    headless::keyPress(VK_RETURN);
+    EXPECT_EQ(showMessageBoxWindow(owner, "Save changes?", "Quillon", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+    EXPECT_TRUE(isWindowEnabled(owner));
+    EXPECT_EQ(getActiveWindow(), owner);
+    headless::keyPress(VK_ESCAPE);
+    EXPECT_EQ(showMessageBoxWindow(owner, "Retry?", "", MB_RETRYCANCEL), IDCANCEL);
+    headless::keyPress(VK_TAB);
+    headless::keyPress(VK_SPACE);
+    EXPECT_EQ(showMessageBoxWindow(0, "Abort?", "", MB_ABORTRETRYIGNORE), IDRETRY);
+    // A click on the first button: find the box and its button from its geometry once it is up.
+    HWND box = 0;
+    setTimer(0, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+        killTimer(0, id);
+        const HWND b = findWindow("QuillonMessageBox", "");
+        Rect cr;
+        getClientRect(b, cr);
+        // Two buttons of 75 with a gap of 6, centred; the first one's middle:
+        const Point p{(cr.width() - 156) / 2 + 37, cr.height() - 12 - 11};
+        headless::click(b, p);
+    });
+    EXPECT_EQ(showMessageBoxWindow(owner, "Click?", "", MB_OKCANCEL), IDOK);
+    box = findWindow("QuillonMessageBox", "");
+    EXPECT_EQ(box, 0u) << "the box is gone";
+    // A quit request ends the box and stays for the caller.
+    postQuitMessage(5);
+    EXPECT_EQ(showMessageBoxWindow(owner, "Quit?", "", MB_YESNO), IDNO);
+    MSG m;
+    ASSERT_TRUE(peekMessage(m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 5u);
+}

@@ -128,3 +128,19 @@ TEST_F(Timers, PostedMessagesAndTimersInterleaveInTimeOrder)
                                                          {WM_TIMER, 400}, {WM_USER, 400}}));
     killTimer(h, 1);
 }
+
+TEST_F(Timers, GetMessageOnVirtualTimeSkipsToTheNextDeadline)
+{
+    const HWND a = topLevel(WS_POPUP);
+    const HWND b = topLevel(WS_POPUP);
+    const DWORD t0 = sys::getTickCount();
+    setTimer(a, 1, 30); // due, but filtered out below: must not stall the wait
+    setTimer(b, 2, 100);
+    MSG m;
+    ASSERT_EQ(getMessage(m, b), 1);
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(m.hwnd, b);
+    EXPECT_EQ(sys::getTickCount(), t0 + 100);
+    killTimer(a, 1);
+    killTimer(b, 2);
+}

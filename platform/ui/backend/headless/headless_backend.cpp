@@ -32,6 +32,7 @@ public:
     }
 
     std::string name() const override { return "headless"; }
+    bool interactive() const override { return false; }
     Size screenSize() const override { return m_screen; }
     int dpi() const override { return m_dpi; }
     void windowCreated(HWND, const Rect&, bool) override {}
@@ -39,6 +40,7 @@ public:
     void windowMoved(HWND, const Rect&) override {}
     void windowShown(HWND, bool) override {}
     void windowRaised(HWND) override {}
+    void windowActivated(HWND) override {}
     void windowTitle(HWND, const std::string&) override {}
     void present(HWND, const Surface&, const Rect&) override {}
     void setCursor(HCURSOR) override {}

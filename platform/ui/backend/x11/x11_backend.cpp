@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <cstdio>
 #include <map>
+#include <set>
+#include <vector>
 #include <poll.h>
 #include <unistd.h>
 
@@ -132,6 +135,7 @@ public:
     {
         for (auto& [h, xw] : m_windows) XDestroyWindow(m_dpy, xw);
         for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
+        for (const ImageCursor& c : m_imageCursors) XFreeCursor(m_dpy, c.shape);
         XCloseDisplay(m_dpy);
         if (m_wakePipe[0] >= 0) {
             close(m_wakePipe[0]);
@@ -140,6 +144,7 @@ public:
     }
 
     std::string name() const override { return "x11"; }
+    bool interactive() const override { return true; }
     Size screenSize() const override { return {DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)}; }
     int dpi() const override { return m_dpi; }
 
@@ -178,6 +183,7 @@ public:
         XDestroyWindow(m_dpy, it->second);
         m_windows.erase(it);
         m_rects.erase(hwnd);
+        m_mapped.erase(hwnd);
         XFlush(m_dpy);
     }
 
@@ -195,11 +201,13 @@ public:
         auto it = m_windows.find(hwnd);
         if (it == m_windows.end()) return;
         if (visible) {
+            m_mapped.insert(hwnd);
             XMapRaised(m_dpy, it->second);
             // Window managers may place a window where they like; ours says where it is.
             const Rect r = m_rects[hwnd];
             XMoveWindow(m_dpy, it->second, r.left, r.top);
         } else {
+            m_mapped.erase(hwnd);
             XUnmapWindow(m_dpy, it->second);
         }
         XFlush(m_dpy);
@@ -208,6 +216,14 @@ public:
     void windowRaised(HWND hwnd) override
     {
         if (auto it = m_windows.find(hwnd); it != m_windows.end()) XRaiseWindow(m_dpy, it->second);
+    }
+
+    void windowActivated(HWND hwnd) override
+    {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end() || !m_mapped.count(hwnd)) return;
+        XSetInputFocus(m_dpy, it->second, RevertToParent, CurrentTime);
+        XFlush(m_dpy);
     }
 
     void windowTitle(HWND hwnd, const std::string& title) override
@@ -232,6 +248,8 @@ public:
                                      static_cast<unsigned>(surface.width()), static_cast<unsigned>(surface.height()), 32,
                                      surface.width() * 4);
         if (!image) return;
+        // Our words are little-endian in memory; Xlib swaps for a server that wants otherwise.
+        image->byte_order = LSBFirst;
         XPutImage(m_dpy, it->second, m_gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.width()),
                   static_cast<unsigned>(r.height()));
         image->data = nullptr; // the surface owns the pixels
@@ -242,10 +260,16 @@ public:
 
     void setCursor(HCURSOR cursor) override
     {
-        const std::uintptr_t id = cursor && cursor->isStandard() ? cursor->standardId() : IDC_ARROW;
-        auto it = m_cursors.find(id);
-        if (it == m_cursors.end()) it = m_cursors.emplace(id, XCreateFontCursor(m_dpy, cursorShape(id))).first;
-        for (auto& [h, xw] : m_windows) XDefineCursor(m_dpy, xw, it->second);
+        ::Cursor shape = 0;
+        if (cursor && !cursor->isStandard() && !cursor->image().isNull()) {
+            shape = imageCursor(*cursor);
+        } else {
+            const std::uintptr_t id = cursor && cursor->isStandard() ? cursor->standardId() : IDC_ARROW;
+            auto it = m_cursors.find(id);
+            if (it == m_cursors.end()) it = m_cursors.emplace(id, XCreateFontCursor(m_dpy, cursorShape(id))).first;
+            shape = it->second;
+        }
+        for (auto& [h, xw] : m_windows) XDefineCursor(m_dpy, xw, shape);
         XFlush(m_dpy);
     }
 
@@ -324,6 +348,42 @@ public:
     }
 
 private:
+    // A two-colour cursor from an image cursor: opaque dark pixels black, opaque light ones white.
+    ::Cursor imageCursor(const plat::Cursor& cursor)
+    {
+        // Cached by content, so a cursor object freed and another made at the same address never
+        // shows the old shape.
+        for (const ImageCursor& known : m_imageCursors)
+            if (known.hotSpot == cursor.hotSpot() && known.image == cursor.image()) return known.shape;
+        const Surface& img = cursor.image();
+        const int w = img.width();
+        const int h = img.height();
+        const int stride = (w + 7) / 8;
+        std::vector<char> source(static_cast<std::size_t>(stride * h), 0);
+        std::vector<char> mask(source.size(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Pixel p = img.pixel(x, y);
+                const unsigned alpha = p >> 24;
+                const unsigned lum = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
+                const std::size_t byte = static_cast<std::size_t>(y * stride + x / 8);
+                const char bit = static_cast<char>(1 << (x % 8));
+                if (alpha >= 128) mask[byte] = static_cast<char>(mask[byte] | bit);
+                if (alpha >= 128 && lum < 128) source[byte] = static_cast<char>(source[byte] | bit);
+            }
+        Pixmap src = XCreateBitmapFromData(m_dpy, m_root, source.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+        Pixmap msk = XCreateBitmapFromData(m_dpy, m_root, mask.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+        XColor black{};
+        XColor white{};
+        white.red = white.green = white.blue = 0xFFFF;
+        const Point hot = cursor.hotSpot();
+        ::Cursor c = XCreatePixmapCursor(m_dpy, src, msk, &black, &white, static_cast<unsigned>(hot.x), static_cast<unsigned>(hot.y));
+        XFreePixmap(m_dpy, src);
+        XFreePixmap(m_dpy, msk);
+        m_imageCursors.push_back({cursor.image(), cursor.hotSpot(), c});
+        return c;
+    }
+
     unsigned lockMask(UINT vk) const
     {
         if (vk == VK_CAPITAL) return LockMask;
@@ -458,8 +518,25 @@ private:
     std::map<HWND, ::Window> m_windows;
     std::map<::Window, HWND> m_byX;
     std::map<HWND, Rect> m_rects;
+    std::set<HWND> m_mapped;
     std::map<std::uintptr_t, ::Cursor> m_cursors;
+    struct ImageCursor {
+        Surface image;
+        Point hotSpot;
+        ::Cursor shape;
+    };
+    std::vector<ImageCursor> m_imageCursors;
 };
+
+int reportXError(Display* dpy, XErrorEvent* e)
+{
+    // Xlib's default handler ends the process; a window that vanished on the server side (focus on
+    // an unmapped window, a race with the window manager) is not worth dying for.
+    char text[128] = {};
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, e->request_code);
+    return 0;
+}
 
 } // namespace
 
@@ -467,6 +544,7 @@ std::unique_ptr<Backend> createX11Backend()
 {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return nullptr;
+    XSetErrorHandler(&reportXError);
     // The surfaces are 32-bit 0x00RRGGBB words; other visuals would need conversion we do not do.
     Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
     if (DefaultDepth(dpy, DefaultScreen(dpy)) < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF) {

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,7 @@ bool xvfbInstalled()
 }
 
 std::vector<plat::MSG> g_mouse;
+std::vector<plat::MSG> g_keys;
 
 plat::LRESULT proc(plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l)
 {
@@ -97,7 +99,22 @@ plat::LRESULT proc(plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l)
         if (m == WM_LBUTTONUP) postQuitMessage(0);
         return 0;
     }
+    if (m == WM_KEYDOWN || m == WM_CHAR) {
+        MSG msg;
+        msg.hwnd = h;
+        msg.message = m;
+        msg.wParam = w;
+        g_keys.push_back(msg);
+        if (m == WM_CHAR) postQuitMessage(0);
+        return 0;
+    }
     return defWindowProc(h, m, w, l);
+}
+
+// Ends a message loop that waits for server events that never come, instead of hanging the suite.
+void giveUp(plat::HWND, plat::UINT, plat::UINT_PTR, plat::DWORD)
+{
+    plat::postQuitMessage(1);
 }
 
 unsigned long pixelAt(Display* dpy, int x, int y)
@@ -135,6 +152,7 @@ TEST(X11Backend, WindowClickAndPixelsGoThroughARealServer)
     ASSERT_TRUE(isWindow(h));
     EXPECT_EQ(getSystemMetrics(SM_CXSCREEN), 800) << "screen size comes from the server";
     updateWindow(h);
+    const UINT_PTR watchdog = setTimer(0, 0, 20000, &giveUp);
 
     // A real click through the server, then the ordinary message loop until the release arrives.
     XTestFakeMotionEvent(dpy, -1, 40, 50, CurrentTime);
@@ -154,6 +172,19 @@ TEST(X11Backend, WindowClickAndPixelsGoThroughARealServer)
     EXPECT_EQ(pixelAt(dpy, 40, 50), 0x0000FFu);
     EXPECT_NE(pixelAt(dpy, 5, 5), 0xFF0000u) << "outside the window";
 
+    // A real key press reaches the active window as a virtual key and a character.
+    EXPECT_EQ(getActiveWindow(), h);
+    const KeyCode a = XKeysymToKeycode(dpy, XK_a);
+    XTestFakeKeyEvent(dpy, a, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, a, False, CurrentTime);
+    XFlush(dpy);
+    EXPECT_EQ(runMessageLoop(), 0);
+    ASSERT_EQ(g_keys.size(), 2u);
+    EXPECT_EQ(g_keys[0].message, WM_KEYDOWN);
+    EXPECT_EQ(g_keys[0].wParam, static_cast<WPARAM>('A'));
+    EXPECT_EQ(g_keys[1].message, WM_CHAR);
+    EXPECT_EQ(g_keys[1].wParam, static_cast<WPARAM>('a'));
+
     // Caps Lock synthesised here is the server's Caps Lock.
     XkbStateRec st{};
     XkbGetState(dpy, XkbUseCoreKbd, &st);
@@ -166,6 +197,14 @@ TEST(X11Backend, WindowClickAndPixelsGoThroughARealServer)
     EXPECT_EQ((st.locked_mods & LockMask) != 0, !before);
     EXPECT_EQ((getKeyState(0x14) & 1) != 0, !before);
 
+    // Cursor shapes go to the server: a standard one and one made from an image.
+    auto own = createCursor(Surface(16, 16, 0xFF000000), {2, 3});
+    ASSERT_TRUE(own);
+    setCursor(own.get());
+    setCursor(loadCursor(nullptr, IDC_CROSS));
+    XSync(dpy, False);
+
+    killTimer(0, watchdog);
     destroyWindow(h);
     processPendingMessages();
     XCloseDisplay(dpy);

@@ -1,0 +1,90 @@
+#pragma once
+// CSuiteCtrlBase: what every control of the suite shares, between the framework's ControlBase and
+// the concrete control. It holds, in this order, the message library, the current mouse pointer, the
+// mouse icon and the background brush, and gives the controls:
+//   - MousePointer (0-15, 99) and MouseIcon (icon or nothing) with their cursor rules;
+//   - the shared BorderStyle (0 none, 1 single);
+//   - error raising through the message library (optionally with the network tag);
+//   - the keyboard convention (navigation keys go to the control's own window first);
+//   - the reflected colour message answer (BackColor, ForeColor, the background brush);
+//   - the about box;
+//   - off-screen rendering for metafile targets.
+//
+// Member rows a control adds to its table, with its own DISPIDs (see suite_members.h):
+//   frame::members::mousePointer(id, &frame::kMousePointer), frame::members::mouseIcon(id),
+//   frame::members::borderStyle, frame::members::actionProperty<&Ctrl::setFileWrite>(…).
+
+#include "platform/com/control/control_base.h"
+#include "platform/gfx/brush.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/window.h"
+
+#include "frame/suite_errors.h"
+#include "runtime/picture_holder.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace frame {
+
+class CSuiteCtrlBase : public plat::com::ControlBase {
+public:
+    CSuiteCtrlBase();
+    ~CSuiteCtrlBase() override;
+
+    // ---- properties the base carries ---------------------------------------------------------------
+    std::int16_t mousePointer() const { return m_mousePointer; }
+    // 0-15 and 99; anything else raises 380 and the previous pointer stays in force. With a window the
+    // cursor is re-evaluated at once (WM_NCHITTEST at the cursor position, then WM_SETCURSOR).
+    void setMousePointer(std::int16_t value);
+    // In run mode an uninitialised holder turns into an empty picture before it is handed out.
+    plat::com::RefPtr<plat::com::IPictureDisp> mouseIcon();
+    // Icons, empty and uninitialised pictures (and nothing) only; a bitmap or metafile raises 380 and
+    // keeps the old icon.
+    void setMouseIcon(plat::com::RefPtr<plat::com::IPictureDisp> picture);
+    // The shared BorderStyle: 0 or 1, anything else raises 380 through the message library.
+    void setSuiteBorderStyle(std::int16_t value);
+
+    // ---- errors --------------------------------------------------------------------------------------
+    [[noreturn]] void raiseError(int number, ErrorTag tag = ErrorTag::None) const { m_messages->raise(number, tag); }
+    // The read of a write-only (action) property.
+    [[noreturn]] void raiseWriteOnly() const { raiseError(static_cast<int>(plat::com::HostError::PropertyWriteOnly)); }
+    const MessageLibrary& messageLibrary() const { return *m_messages; }
+
+    // ---- window messages (called by the control's window procedure) ------------------------------------
+    // WM_SETCURSOR: true when the control set the cursor (the message is handled), false when the
+    // default handling must run.
+    bool onSetCursor(plat::HWND cursorWindow, int hitTest);
+    // Before the host's dialog manager: navigation keys (Page Up/Down, End, Home, arrows, Insert,
+    // Delete) go straight to the control's window procedure. True when the message was taken.
+    bool preTranslateMessage(const plat::MSG& msg);
+    // The reflected colour message: colours set on the context, the background brush returned.
+    const plat::Brush& onCtlColor(plat::Dc& dc);
+    const plat::Brush& backgroundBrush() const { return m_backBrush; }
+    // The cursor the control shows over its client area in run mode; null for none.
+    plat::HCURSOR pointerCursor() const;
+
+protected:
+    void onResetState() override;
+    void onBackColorChanged() override;
+    void onAboutBox() override;
+    // Draws through an off-screen bitmap of the control's size and copies it into the metafile as a
+    // device-independent bitmap stretched to `bounds`.
+    void onDrawMetafile(plat::Dc& dc, const plat::Rect& bounds) override;
+    // The control's MouseIcon DISPID for change notifications (each type library numbers it).
+    virtual plat::com::DISPID mouseIconDispid() const { return plat::com::DISPID_UNKNOWN; }
+    virtual plat::com::DISPID mousePointerDispid() const { return plat::com::DISPID_UNKNOWN; }
+    // The size the control draws itself at: its window's client size, else the bounds given.
+    virtual plat::Size controlSize(const plat::Rect& bounds) const;
+
+private:
+    void rebuildIconCursor();
+
+    std::unique_ptr<MessageLibrary> m_messages;
+    std::int16_t m_mousePointer = 0;
+    rt::CKvPictureHolder m_mouseIcon;
+    plat::Brush m_backBrush;
+    std::unique_ptr<plat::Cursor> m_iconCursor; // made from the MouseIcon picture for pointer 99
+};
+
+} // namespace frame

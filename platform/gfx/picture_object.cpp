@@ -1,0 +1,113 @@
+// Picture objects: a dispatch object (Handle, Type, Width, Height) over an immutable Picture.
+
+#include "platform/gfx/picture_object.h"
+
+#include "platform/com/binding.h"
+
+#include <atomic>
+
+namespace plat {
+
+namespace {
+
+// Handles only need to tell pictures apart; they are never turned back into pointers.
+std::uint32_t nextHandle()
+{
+    static std::atomic<std::uint32_t> next{0x5000};
+    return next.fetch_add(1);
+}
+
+class PictureObject final : public com::DispatchWith<com::IPictureDisp> {
+public:
+    explicit PictureObject(Picture picture) : m_picture(std::move(picture)), m_handle(m_picture.isEmpty() ? 0 : nextHandle()) {}
+    const com::ClassInfo& classInfo() const override;
+
+    std::int16_t pictureType() const override { return m_picture.type(); }
+    std::uint32_t handle() const override { return m_handle; }
+    std::int32_t width() const override { return m_picture.himetricSize().cx; }
+    std::int32_t height() const override { return m_picture.himetricSize().cy; }
+    void render(Dc& dc, const Rect& dst, const Rect& srcHimetric) override
+    {
+        // The destination comes in device units; the picture draws in the context's logical ones.
+        const Point a = dc.dpToLp(dst.topLeft());
+        const Point b = dc.dpToLp(dst.bottomRight());
+        m_picture.render(dc, {a.x, a.y, b.x, b.y}, srcHimetric);
+    }
+    std::vector<std::uint8_t> saveBytes() const override { return m_picture.save(); }
+
+    std::int16_t typeProp() { return pictureType(); }
+    std::int32_t handleProp() { return static_cast<std::int32_t>(m_handle); }
+    std::int32_t widthProp() { return width(); }
+    std::int32_t heightProp() { return height(); }
+
+    const Picture& picture() const { return m_picture; }
+
+private:
+    Picture m_picture;
+    std::uint32_t m_handle;
+};
+
+using com::Member;
+using com::Type;
+
+constexpr com::MemberInfo kMembers[] = {
+    Member::property("Handle", com::DISPID_PICT_HANDLE, Type::Handle, com::propGet<&PictureObject::handleProp>(), "Platform handle"),
+    Member::property("Type", com::DISPID_PICT_TYPE, Type::Short, com::propGet<&PictureObject::typeProp>(), "Picture type"),
+    Member::property("Width", com::DISPID_PICT_WIDTH, Type::Long, com::propGet<&PictureObject::widthProp>(), "Width in himetric"),
+    Member::property("Height", com::DISPID_PICT_HEIGHT, Type::Long, com::propGet<&PictureObject::heightProp>(), "Height in himetric"),
+};
+
+constexpr com::ClassInfo kClass{
+    .name = "Picture",
+    .clsid = {},
+    .progId = {},
+    .typeName = "Picture",
+    .typeLib = nullptr,
+    .dispatchName = "Picture",
+    .dispatchIid = {},
+    .eventsName = {},
+    .eventsIid = {},
+    .members = kMembers,
+    .events = {},
+    .enums = {},
+    .miscStatus = 0,
+    .toolboxBitmap = 0,
+    .control = false,
+    .pages = {},
+    .help = {},
+};
+
+const com::ClassInfo& PictureObject::classInfo() const { return kClass; }
+
+com::RefPtr<com::IPictureDisp> loadFromBytes(std::span<const std::uint8_t> bytes)
+{
+    try {
+        return createPictureObject(Picture::load(bytes));
+    } catch (const ImageError&) {
+        return nullptr; // the owner gets an empty picture and loads on
+    }
+}
+
+// In the shared library every area's objects are linked whole, so this runs as it loads.
+const bool kInstalled = (installPictureLoader(), true);
+
+} // namespace
+
+com::RefPtr<com::IPictureDisp> createPictureObject(Picture picture)
+{
+    auto* p = new PictureObject(std::move(picture));
+    return com::RefPtr<com::IPictureDisp>(static_cast<com::IPictureDisp*>(p));
+}
+
+Picture pictureOf(const com::IPictureDisp* object)
+{
+    const auto* p = dynamic_cast<const PictureObject*>(object);
+    return p ? p->picture() : Picture();
+}
+
+void installPictureLoader()
+{
+    com::setPictureLoader(&loadFromBytes);
+}
+
+} // namespace plat
