@@ -459,9 +459,13 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
         site->attach(control, nullptr);
     }
 
+    // A control with a window of its own lives in it; others are activated in place, and a control
+    // that still has no window is drawn by the host into a site window.
     const HWND parent = parentWindowOf(*site);
-    if (const HWND own = site->ownWindow()) {
-        plat::setParent(own, parent);
+    HWND own = site->ownWindow();
+    if (!own && site->controlObject()) own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+    if (own) {
+        if (plat::getParent(own) != parent) plat::setParent(own, parent);
     } else {
         site->createSiteWindow(parent);
     }

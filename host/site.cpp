@@ -175,7 +175,10 @@ void Site::detach() {
     if (m_sink) m_sink->detach();
     m_sink.reset();
     destroySiteWindow();
-    if (m_object) m_object->setClientSite(nullptr);
+    if (m_object) {
+        m_object->inPlaceDeactivate();
+        m_object->setClientSite(nullptr);
+    }
     m_object.reset();
     m_control.reset();
 }

@@ -38,7 +38,7 @@ constexpr EnumInfo kShapeEnum{"HostShapeConstants", kShapeValues};
 constexpr const EnumInfo* kEnums[] = {&kShapeEnum};
 constexpr char kClassName[] = "QHostCtl";
 
-std::int16_t shiftState() {
+std::int16_t currentShift() {
     std::int16_t s = 0;
     if (plat::getKeyState(plat::VK_SHIFT) < 0) s |= 1;
     if (plat::getKeyState(plat::VK_CONTROL) < 0) s |= 2;
@@ -229,25 +229,25 @@ private:
         case plat::WM_KILLFOCUS: plat::invalidateRect(hwnd, nullptr, false); return 0;
         case plat::WM_LBUTTONDOWN:
             plat::setFocus(hwnd);
-            self->fireMouseDown(1, shiftState(), x, y);
+            self->fireMouseDown(1, currentShift(), x, y);
             return 0;
-        case plat::WM_RBUTTONDOWN: self->fireMouseDown(2, shiftState(), x, y); return 0;
-        case plat::WM_MOUSEMOVE: self->fireMouseMove((wParam & 1) ? 1 : (wParam & 2) ? 2 : 0, shiftState(), x, y); return 0;
+        case plat::WM_RBUTTONDOWN: self->fireMouseDown(2, currentShift(), x, y); return 0;
+        case plat::WM_MOUSEMOVE: self->fireMouseMove((wParam & 1) ? 1 : (wParam & 2) ? 2 : 0, currentShift(), x, y); return 0;
         case plat::WM_LBUTTONUP:
-            self->fireMouseUp(1, shiftState(), x, y);
+            self->fireMouseUp(1, currentShift(), x, y);
             ++self->m_clicks;
             self->fireClick();
             return 0;
-        case plat::WM_RBUTTONUP: self->fireMouseUp(2, shiftState(), x, y); return 0;
+        case plat::WM_RBUTTONUP: self->fireMouseUp(2, currentShift(), x, y); return 0;
         case plat::WM_LBUTTONDBLCLK: self->fireDblClick(); return 0;
         case plat::WM_KEYDOWN: {
             auto code = static_cast<std::int16_t>(wParam);
-            self->fireKeyDown(&code, shiftState());
+            self->fireKeyDown(&code, currentShift());
             return 0;
         }
         case plat::WM_KEYUP: {
             auto code = static_cast<std::int16_t>(wParam);
-            self->fireKeyUp(&code, shiftState());
+            self->fireKeyUp(&code, currentShift());
             return 0;
         }
         case plat::WM_CHAR: {
