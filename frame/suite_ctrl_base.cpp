@@ -72,6 +72,26 @@ void CSuiteCtrlBase::setSuiteBorderStyle(std::int16_t value)
     setBorderStyle(value);
 }
 
+void CSuiteCtrlBase::exchangeMousePointer(plat::com::PropExchange& px, std::string_view name, std::int16_t def)
+{
+    px.pxShort(name, m_mousePointer, def);
+    if (px.isLoading() && !isValidPointer(m_mousePointer)) m_mousePointer = def;
+}
+
+void CSuiteCtrlBase::exchangeMouseIcon(plat::com::PropExchange& px, std::string_view name)
+{
+    if (!px.isLoading()) {
+        RefPtr<IPictureDisp> held = m_mouseIcon.picture() ? m_mouseIcon.picture() : plat::com::emptyPicture();
+        px.pxPicture(name, held);
+        return;
+    }
+    RefPtr<IPictureDisp> loaded;
+    px.pxPicture(name, loaded);
+    const std::int16_t type = loaded ? loaded->pictureType() : plat::com::PICTYPE_NONE;
+    m_mouseIcon.setPicture(type == plat::com::PICTYPE_ICON ? loaded : plat::com::emptyPicture());
+    rebuildIconCursor();
+}
+
 void CSuiteCtrlBase::onResetState()
 {
     ControlBase::onResetState();

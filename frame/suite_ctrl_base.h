@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace frame {
 
@@ -44,6 +45,12 @@ public:
     void setMouseIcon(plat::com::RefPtr<plat::com::IPictureDisp> picture);
     // The shared BorderStyle: 0 or 1, anything else raises 380 through the message library.
     void setSuiteBorderStyle(std::int16_t value);
+
+    // ---- persistence (called from the control's doPropExchange, in the place its order gives them) ---
+    // A stored pointer outside 0-15 and 99 loads as the default; a stored picture that is not an icon
+    // loads as an empty picture.
+    void exchangeMousePointer(plat::com::PropExchange& px, std::string_view name = "MousePointer", std::int16_t def = 0);
+    void exchangeMouseIcon(plat::com::PropExchange& px, std::string_view name = "MouseIcon");
 
     // ---- errors --------------------------------------------------------------------------------------
     [[noreturn]] void raiseError(int number, ErrorTag tag = ErrorTag::None) const { m_messages->raise(number, tag); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 
 #include "editor/model/rc_error.h"
@@ -25,6 +26,22 @@ int errorNumber(RcError::Kind kind) {
         case RcError::Kind::InvalidValue: return 380;  // invalid property value
     }
     return 440;
+}
+
+// A relative file name means the caller's working folder, not the server's (which the bus chose when it
+// started the editor). Where the caller's folder cannot be read, the name stays as given.
+std::string resolveForCaller(sd_bus_message* m, const char* name) {
+    std::string path = name;
+    if (path.empty() || path.front() == '/' || path == RcProject::kPrinterName) return path;
+    sd_bus_creds* creds = nullptr;
+    pid_t pid = 0;
+    if (sd_bus_query_sender_creds(m, SD_BUS_CREDS_PID, &creds) >= 0 && sd_bus_creds_get_pid(creds, &pid) >= 0) {
+        std::error_code ec;
+        std::filesystem::path cwd = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
+        if (!ec) path = (cwd / path).string();
+    }
+    sd_bus_creds_unref(creds);
+    return path;
 }
 
 // Runs one call; an exception becomes the call's error instead of leaving the bus callback.
@@ -58,9 +75,9 @@ struct AutomationServer::Impl {
         int r = sd_bus_message_read(m, "s", &name);
         if (r < 0) return r;
         return guarded(error, [&] {
-            std::string filename = name;
+            std::string filename = resolveForCaller(m, name);
             int result = of(userdata).openRC(filename);
-            return sd_bus_reply_method_return(m, "bs", result, filename.c_str());
+            return sd_bus_reply_method_return(m, "bs", result, name);
         });
     }
 
@@ -110,9 +127,9 @@ struct AutomationServer::Impl {
         int r = sd_bus_message_read(m, "s", &name);
         if (r < 0) return r;
         return guarded(error, [&] {
-            std::string filename = name;
+            std::string filename = resolveForCaller(m, name);
             int result = of(userdata).saveRC(filename);
-            return sd_bus_reply_method_return(m, "bs", result, filename.c_str());
+            return sd_bus_reply_method_return(m, "bs", result, name);
         });
     }
 

@@ -290,7 +290,22 @@ bool peekMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     if (hwnd && !state().find(hwnd)) return false;
     const bool got = peekInternal(msg, hwnd, filterMin, filterMax, removeFlags);
     if (!got) flushSurfaces();
+    else if (removeFlags & PM_REMOVE) {
+        state().lastMessagePos = msg.pt;
+        state().lastMessageTime = msg.time;
+    }
     return got;
+}
+
+DWORD getMessagePos()
+{
+    const Point p = state().lastMessagePos;
+    return MAKELONG(static_cast<WORD>(static_cast<std::int16_t>(p.x)), static_cast<WORD>(static_cast<std::int16_t>(p.y)));
+}
+
+LONG getMessageTime()
+{
+    return static_cast<LONG>(state().lastMessageTime);
 }
 
 int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
@@ -298,7 +313,11 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
     UiState& s = state();
     if (hwnd && !s.find(hwnd)) return -1;
     while (true) {
-        if (peekInternal(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
+        if (peekInternal(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
+            s.lastMessagePos = msg.pt;
+            s.lastMessageTime = msg.time;
+            return msg.message == WM_QUIT ? 0 : 1;
+        }
         flushSurfaces();
         sys::Clock& clock = sys::Clock::instance();
         const std::uint64_t now = clock.now();

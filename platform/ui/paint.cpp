@@ -141,7 +141,7 @@ WindowDc nonClientDc(Window& w)
 
 void invalidateWindow(Window& w, const RectRegion* clientArea, bool erase, bool frame, bool children)
 {
-    if (!reallyVisible(w) || w.hwnd == state().desktop) return;
+    if (!reallyVisible(w) || w.hwnd == state().desktop || w.noRedraw) return;
     RectRegion area = clientArea ? *clientArea : RectRegion(clientBounds(w));
     area.intersect(clientBounds(w));
     if (!area.isEmpty()) {

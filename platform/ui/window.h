@@ -162,6 +162,9 @@ int getMessage(MSG& msg, HWND hwnd = 0, UINT filterMin = 0, UINT filterMax = 0);
 bool peekMessage(MSG& msg, HWND hwnd = 0, UINT filterMin = 0, UINT filterMax = 0, UINT removeFlags = PM_NOREMOVE);
 // Posts WM_CHAR / WM_SYSCHAR for a key message that produces a character.
 bool translateMessage(const MSG& msg);
+// Screen position (packed like mouse coordinates) and time of the last message retrieved.
+DWORD getMessagePos();
+LONG getMessageTime();
 LRESULT dispatchMessage(const MSG& msg);
 // Retrieves and dispatches everything pending now (posted, input, paint, timers due). Returns false
 // when WM_QUIT is next (it stays queued).

@@ -2,6 +2,7 @@
 #include "frame/suite_members.h"
 
 #include "platform/com/control/stock.h"
+#include "platform/com/propbag.h"
 #include "platform/com/site.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
@@ -41,6 +42,12 @@ public:
     std::int16_t written = 0;
 
 protected:
+    void doPropExchange(PropExchange& px) override
+    {
+        CSuiteCtrlBase::doPropExchange(px);
+        exchangeMousePointer(px);
+        exchangeMouseIcon(px);
+    }
     DISPID mouseIconDispid() const override { return 80; }
     DISPID mousePointerDispid() const override { return 78; }
 };
@@ -287,6 +294,28 @@ TEST_F(Frame, MouseIconTakesIconsOrNothingAndPointer99UsesIt)
 TEST_F(Frame, ReadingMouseIconInRunModeGivesAnEmptyPicture)
 {
     EXPECT_EQ(ctrl->mouseIcon()->pictureType(), PICTYPE_NONE);
+}
+
+TEST_F(Frame, PointerPropertiesPersistAndBadStoredValuesFallBack)
+{
+    setPointer(5);
+    MemoryPropertyBag bag;
+    ASSERT_EQ(ctrl->save(bag, true), S_OK);
+    ASSERT_NE(bag.read("MousePointer"), nullptr);
+    ASSERT_NE(bag.read("MouseIcon"), nullptr);
+
+    auto loaded = makeRef<TestCtrl>();
+    ASSERT_EQ(loaded->load(bag), S_OK);
+    EXPECT_EQ(loaded->mousePointer(), 5);
+
+    MemoryPropertyBag bad;
+    bad.write("MousePointer", BagValue::ofShort(42));
+    bad.write("MouseIcon", BagValue::ofPicture({1, 2, 3, 4}));
+    auto fallback = makeRef<TestCtrl>();
+    ASSERT_EQ(fallback->load(bad), S_OK);
+    EXPECT_EQ(fallback->mousePointer(), 0);
+    ASSERT_TRUE(fallback->mouseIcon());
+    EXPECT_EQ(fallback->mouseIcon()->pictureType(), PICTYPE_NONE);
 }
 
 // ---- BorderStyle, action properties, errors ------------------------------------------------------------

@@ -25,7 +25,8 @@ prop() {
         --method "org.freedesktop.DBus.Properties.$1" "$iface" "${@:2}"
 }
 
-"$tramlex" --automation &
+# The server works in another folder than its clients, as when the bus starts it.
+(cd / && exec "$tramlex" --automation) &
 pid=$!
 gdbus wait --session --timeout 30 org.quillon.Tramlex
 
@@ -52,6 +53,11 @@ expect "$(call Fetch 1)" "('<TRNS>Hello', 1)"
 expect "$(call SaveRC "$rc")" "(false, '$rc')"
 grep -q $'^\tIDS_FRANCE + 00002\t"<TRNS>Second"\r$' "$rc" || fail "saved file lacks the French row"
 grep -q $'^#define IDS_DEFAULT CTRY_DEFAULT<<16 // Shift Left 16 bits\r$' "$dir/app.H" || fail "header"
+
+# Relative names mean the caller's folder.
+(cd "$dir" && expect "$(call SaveRC relative.rc)" "(false, 'relative.rc')")
+grep -q $'^\tIDS_FRANCE + 00001\t"<TRNS>Hello"\r$' "$dir/relative.rc" || fail "relative save went elsewhere"
+[ -f "$dir/relative.H" ] || fail "relative header missing"
 
 # A failing save is an error of the call; the server goes on serving.
 if call SaveRC "$dir/missing/x.rc" >/dev/null 2>"$dir/err"; then fail "save into a missing folder succeeded"; fi

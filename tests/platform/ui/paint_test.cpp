@@ -168,3 +168,15 @@ TEST_F(Paint, RedrawWindowFlags)
     EXPECT_EQ(messagesOf(top, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_PAINT, WM_NCPAINT}))
         << "beginPaint sends WM_NCPAINT for a stale frame";
 }
+
+TEST_F(Paint, SetRedrawOffDropsInvalidation)
+{
+    const HWND h = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    pump();
+    sendMessage(h, WM_SETREDRAW, FALSE);
+    invalidateRect(h, nullptr, true);
+    EXPECT_FALSE(getUpdateRect(h, nullptr, false));
+    sendMessage(h, WM_SETREDRAW, TRUE);
+    invalidateRect(h, nullptr, true);
+    EXPECT_TRUE(getUpdateRect(h, nullptr, false));
+}
