@@ -1142,6 +1142,7 @@ bool LuaHost::formClosing(Form& form) {
     lua_getglobal(L, (form.name() + "_Unload").c_str());
     if (!lua_isfunction(L, -1)) {
         lua_settop(L, base);
+        if (m_beforeClose) m_beforeClose(form);
         return true;
     }
     lua_pushcfunction(L, traceback);
@@ -1150,6 +1151,7 @@ bool LuaHost::formClosing(Form& form) {
     if (lua_pcall(L, 0, 1, base + 1) != LUA_OK) setPendingError(lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in Unload");
     else cancel = lua_toboolean(L, -1);
     lua_settop(L, base);
+    if (!cancel && m_beforeClose) m_beforeClose(form);
     return !cancel;
 }
 
