@@ -358,7 +358,16 @@ int formAdd(lua_State* L) {
     where.width = optField(L, 4, "width", where.width);
     where.height = optField(L, 4, "height", where.height);
     const int index = static_cast<int>(optField(L, 4, "index", -1));
-    Site& s = f.add(progId, name, where, index);
+    Site* container = nullptr;
+    if (lua_istable(L, 4)) {
+        lua_getfield(L, 4, "container");
+        if (!lua_isnil(L, -1)) {
+            container = &checkControl(L, lua_gettop(L));
+            if (!container->isContainer()) throw DispException(5, "\"" + container->key() + "\" cannot contain other controls");
+        }
+        lua_pop(L, 1);
+    }
+    Site& s = f.add(progId, name, where, index, container);
     pushObject(L, RefPtr<IDispatch>(s.control()));
     return 1;
 }
