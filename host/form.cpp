@@ -435,6 +435,10 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
         if (s->index() == index) throw ContainerError("\"" + name + "(" + std::to_string(index) + ")\" is already used on form \"" + m_name + "\"");
     }
     if (container && (&container->form() != this || !container->alive())) throw ContainerError("the container is not on this form");
+    auto inRange = [](float v, float lo) { return v >= lo && v < 1e7f; };
+    if (!inRange(where.left, -1e7f) || !inRange(where.top, -1e7f) || !inRange(where.width, 0) || !inRange(where.height, 0)) {
+        throw ContainerError("placement of \"" + name + "\" must be twips within ±10000000, with no negative size");
+    }
 
     RefPtr<Site> site(new Site(*this, container, progId, name, index));
     site->left = where.left;
