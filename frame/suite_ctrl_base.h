@@ -61,10 +61,10 @@ public:
     // ---- window messages (called by the control's window procedure) ------------------------------------
     // WM_SETCURSOR: true when the control set the cursor (the message is handled), false when the
     // default handling must run.
-    bool onSetCursor(plat::HWND cursorWindow, int hitTest);
+    bool onSetCursor(plat::HWND cursorWindow, int hitTest) override;
     // Before the host's dialog manager: navigation keys (Page Up/Down, End, Home, arrows, Insert,
     // Delete) go straight to the control's window procedure. True when the message was taken.
-    bool preTranslateMessage(const plat::MSG& msg);
+    bool preTranslateMessage(const plat::MSG& msg) override;
     // The reflected colour message: colours set on the context, the background brush returned.
     const plat::Brush& onCtlColor(plat::Dc& dc);
     const plat::Brush& backgroundBrush() const { return m_backBrush; }
