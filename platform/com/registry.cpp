@@ -334,6 +334,9 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
     RegistryData data = read();
     change(data);
     const std::string text = data.serialize();
+    // Never write what could not be read back (an empty identifier, say): the change is refused and
+    // the file stays as it was.
+    (void)parseRegistry(text, m_path + " (after the change)");
     const std::string tmp = m_path + ".tmp." + std::to_string(getpid());
     const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) throw RegistryError(tmp, 0, std::string("cannot create: ") + std::strerror(errno));

@@ -103,7 +103,8 @@ public:
     const std::string& path() const { return m_path; }
     // The whole registry; empty when the file does not exist. Throws RegistryError.
     RegistryData read() const;
-    // Locked read-modify-write; the change function may throw to abandon the update.
+    // Locked read-modify-write; the change function may throw to abandon the update. A change whose
+    // result would not read back raises RegistryError and writes nothing.
     void update(const std::function<void(RegistryData&)>& change);
 
 private:

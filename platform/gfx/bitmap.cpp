@@ -15,7 +15,7 @@ namespace plat {
 namespace {
 
 // Refuse anything larger: a forged header must not drive a huge allocation.
-constexpr long long kMaxPixels = 1LL << 26;
+constexpr long long kMaxPixels = 1LL << 24;
 constexpr int kMaxSide = 1 << 15;
 
 DWORD rd32(const BYTE* p) { return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<DWORD>(p[3]) << 24); }

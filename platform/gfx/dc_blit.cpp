@@ -41,58 +41,84 @@ struct DcBlitter {
         return out;
     }
 
-    // Resamples `src` (already converted) to |w| × |h| over the destination window [cut), mirroring
-    // for negative sizes and combining dropped pixels as the stretch mode says.
-    static Surface stretch(const Surface& src, int w, int h, int mode)
+    // Resamples a source of sw × sh pixels, read through `sample(x, y)` (already converted; false
+    // for pixels off the source surface), onto a destination of |w| × |h| pixels, producing only
+    // the destination pixels inside `window` (destination-relative). Negative sizes mirror. When
+    // shrinking, the stretch mode decides how the dropped pixels combine; blocks larger than 8×8
+    // are sampled on an 8×8 grid so a forged size cannot make one pixel cost millions of reads.
+    template <class Sample>
+    static Surface stretch(Sample&& sample, int sw, int sh, int w, int h, const Rect& window, int mode)
     {
+        Surface out(window.width(), window.height());
         const int aw = std::abs(w), ah = std::abs(h);
-        Surface out(aw, ah);
-        const int sw = src.width(), sh = src.height();
-        if (sw == 0 || sh == 0) return out;
+        if (sw <= 0 || sh <= 0 || aw == 0 || ah == 0) return out;
         auto range = [](int i, int n, int s, bool flip) {
-            // Source indices [a, b) covered by destination index i of n.
             long long a = static_cast<long long>(i) * s / n;
             long long b = (static_cast<long long>(i) + 1) * s / n;
             if (b <= a) b = a + 1;
-            if (flip) {
-                const long long fa = s - b, fb = s - a;
-                return std::pair<int, int>{static_cast<int>(fa), static_cast<int>(fb)};
-            }
+            if (flip) return std::pair<int, int>{static_cast<int>(s - b), static_cast<int>(s - a)};
             return std::pair<int, int>{static_cast<int>(a), static_cast<int>(b)};
         };
-        for (int y = 0; y < ah; ++y) {
+        for (int y = window.top; y < window.bottom; ++y) {
             const auto [y0, y1] = range(y, ah, sh, h < 0);
-            Pixel* o = out.row(y);
-            for (int x = 0; x < aw; ++x) {
+            Pixel* o = out.row(y - window.top);
+            for (int x = window.left; x < window.right; ++x) {
                 const auto [x0, x1] = range(x, aw, sw, w < 0);
+                Pixel& dst = o[x - window.left];
                 if (mode == COLORONCOLOR || (x1 - x0 == 1 && y1 - y0 == 1)) {
-                    // Nearest: the centre of the covered block.
                     const int cx = w < 0 ? x1 - 1 - (x1 - x0 - 1) / 2 : x0 + (x1 - x0 - 1) / 2;
                     const int cy = h < 0 ? y1 - 1 - (y1 - y0 - 1) / 2 : y0 + (y1 - y0 - 1) / 2;
-                    o[x] = src.row(std::clamp(cy, 0, sh - 1))[std::clamp(cx, 0, sw - 1)];
+                    Pixel p = 0;
+                    sample(cx, cy, p);
+                    dst = p;
                     continue;
                 }
-                if (mode == HALFTONE) {
-                    unsigned long r = 0, g = 0, b = 0, n = 0;
-                    for (int sy = y0; sy < y1; ++sy)
-                        for (int sx = x0; sx < x1; ++sx) {
-                            const Pixel p = src.row(sy)[sx];
+                const int stepX = std::max(1, (x1 - x0) / 8), stepY = std::max(1, (y1 - y0) / 8);
+                unsigned long r = 0, g = 0, b = 0, n = 0;
+                Pixel acc = mode == BLACKONWHITE ? raster::kRgbMask : 0;
+                for (int sy = y0; sy < y1; sy += stepY)
+                    for (int sx = x0; sx < x1; sx += stepX) {
+                        Pixel p = 0;
+                        sample(sx, sy, p);
+                        if (mode == HALFTONE) {
                             r += (p >> 16) & 0xFF;
                             g += (p >> 8) & 0xFF;
                             b += p & 0xFF;
                             ++n;
+                        } else if (mode == BLACKONWHITE) {
+                            acc &= p; // keeps black
+                        } else {
+                            acc |= p; // WHITEONBLACK keeps white
                         }
-                    o[x] = static_cast<Pixel>(((r / n) << 16) | ((g / n) << 8) | (b / n));
-                    continue;
-                }
-                // BLACKONWHITE keeps black (AND), WHITEONBLACK keeps white (OR).
-                Pixel acc = mode == BLACKONWHITE ? raster::kRgbMask : 0;
-                for (int sy = y0; sy < y1; ++sy)
-                    for (int sx = x0; sx < x1; ++sx) acc = mode == BLACKONWHITE ? (acc & src.row(sy)[sx]) : (acc | src.row(sy)[sx]);
-                o[x] = acc;
+                    }
+                dst = mode == HALFTONE ? static_cast<Pixel>(((r / n) << 16) | ((g / n) << 8) | (b / n)) : acc;
             }
         }
         return out;
+    }
+
+    // Conversion of one source pixel for the destination (see convertSource).
+    struct Converter {
+        bool srcMono, dstMono;
+        Pixel fg, bg, srcBk;
+        Pixel operator()(Pixel p) const
+        {
+            p &= raster::kRgbMask;
+            if (srcMono && !dstMono) return p ? bg : fg;
+            if (!srcMono && dstMono) return p == srcBk ? 0xFFFFFF : 0;
+            return p;
+        }
+    };
+    static Converter converter(const Dc& dst, const Dc* srcDc)
+    {
+        return {srcDc && srcDc->monoTarget(), dst.monoTarget(), dst.mapColor(dst.m_state.textColor),
+                dst.mapColor(dst.m_state.bkColor), srcDc ? toPixel(srcDc->m_state.bkColor & 0xFFFFFF) : 0xFFFFFFu};
+    }
+
+    // The visible part of a destination rectangle, relative to it.
+    static Rect visibleWindow(const Dc& dst, const Rect& dn)
+    {
+        return dn.intersected(dst.m_effClip.bounds()).offset(-dn.left, -dn.top);
     }
 
     // Combines an image (or nothing, for pattern-only operations) placed with its top-left at
@@ -187,6 +213,13 @@ BOOL Dc::bitBlt(int x, int y, int width, int height, const Dc* src, int xSrc, in
             for (const Rect& clip : m_effClip.rects()) {
                 const Rect v = clip.intersected(valid);
                 if (v.isEmpty()) continue;
+                const int sx = v.left - dn.left + sn.left;
+                if (v.left == 0 && v.width() == m_surface->width() && sx == 0 && v.width() == src->m_surface->width()) {
+                    // Whole rows on both sides: one run of memory.
+                    raster::blitRowRop3(m_surface->row(v.top), src->m_surface->row(v.top - dn.top + sn.top), v.width() * v.height(),
+                                        nullptr, 1, 0, c);
+                    continue;
+                }
                 for (int yy = v.top; yy < v.bottom; ++yy) {
                     const Pixel* s = src->m_surface->row(yy - dn.top + sn.top) + (v.left - dn.left + sn.left);
                     raster::blitRowRop3(m_surface->row(yy) + v.left, s, v.width(), nullptr, 1, 0, c);
@@ -210,6 +243,7 @@ BOOL Dc::stretchBlt(int x, int y, int width, int height, const Dc& src, int xSrc
     const bool flipSrcX = sr.width() < 0, flipSrcY = sr.height() < 0;
     sr = sr.normalized();
     if (m_recorder) {
+        if (static_cast<long long>(sr.width()) * sr.height() > (1LL << 24)) return 0;
         const Surface image = DcBlitter::convertSource(*this, &src, *src.m_surface, sr);
         const int w = flipSrcX ? -width : width, h = flipSrcY ? -height : height;
         m_recorder->stretchBlt(Rect{x, y, x + w, y + h}, &image, Rect{0, 0, image.width(), image.height()}, rop);
@@ -221,9 +255,19 @@ BOOL Dc::stretchBlt(int x, int y, int width, int height, const Dc& src, int xSrc
     if (flipSrcY) h = -h;
     const Rect dn = d.normalized();
     if (dn.isEmpty() || sr.isEmpty()) return 1;
-    const Surface converted = DcBlitter::convertSource(*this, &src, *src.m_surface, sr);
-    const Surface image = DcBlitter::stretch(converted, w, h, m_state.stretchMode);
-    DcBlitter::apply(*this, &image, dn, rop);
+    const Rect window = DcBlitter::visibleWindow(*this, dn);
+    if (window.isEmpty()) return 1;
+    const auto conv = DcBlitter::converter(*this, &src);
+    const Surface& ss = *src.m_surface;
+    auto sample = [&](int sx, int sy, Pixel& p) {
+        const int ax = sr.left + sx, ay = sr.top + sy;
+        if (ax < 0 || ay < 0 || ax >= ss.width() || ay >= ss.height()) return false;
+        p = conv(ss.row(ay)[ax]);
+        return true;
+    };
+    // A copy first when reading and writing one surface, so overlapping areas read old pixels.
+    const Surface image = DcBlitter::stretch(sample, sr.width(), sr.height(), w, h, window, m_state.stretchMode);
+    DcBlitter::apply(*this, &image, window.offset(dn.left, dn.top), rop);
     return 1;
 }
 
@@ -335,18 +379,16 @@ int Dc::stretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, i
     Rect sr{xSrc, top, xSrc + wSrc, top + hSrc};
     const bool flipX = wSrc < 0, flipY = hSrc < 0;
     sr = sr.normalized();
-    const Surface part = [&] {
-        Surface p(sr.width(), sr.height());
-        for (int yy = 0; yy < p.height(); ++yy)
-            for (int xx = 0; xx < p.width(); ++xx) {
-                const int sx = sr.left + xx, sy = sr.top + yy;
-                p.row(yy)[xx] = (sx >= 0 && sy >= 0 && sx < whole.width() && sy < dibHeight) ? (whole.row(sy)[sx] & raster::kRgbMask) : 0;
-            }
-        return p;
-    }();
+    auto sample = [&](int sx, int sy, Pixel& p) {
+        const int ax = sr.left + sx, ay = sr.top + sy;
+        if (ax < 0 || ay < 0 || ax >= whole.width() || ay >= dibHeight) return false;
+        p = whole.row(ay)[ax] & raster::kRgbMask;
+        return true;
+    };
     if (m_recorder) {
+        // The recorder gets the whole picture and the source rectangle on it.
         const int w = flipX ? -width : width, h = flipY ? -height : height;
-        m_recorder->stretchBlt(Rect{x, y, x + w, y + h}, &part, Rect{0, 0, part.width(), part.height()}, rop);
+        m_recorder->stretchBlt(Rect{x, y, x + w, y + h}, &whole, sr, rop);
         return dibHeight;
     }
     const Rect d = DcBlitter::surfaceRect(*this, x, y, width, height);
@@ -354,11 +396,13 @@ int Dc::stretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, i
     if (flipX) w = -w;
     if (flipY) h = -h;
     const Rect dn = d.normalized();
-    if (dn.isEmpty() || part.isNull()) return dibHeight;
-    Surface image = DcBlitter::stretch(part, w, h, m_state.stretchMode);
+    if (dn.isEmpty() || sr.isEmpty()) return dibHeight;
+    const Rect window = DcBlitter::visibleWindow(*this, dn);
+    if (window.isEmpty()) return dibHeight;
+    Surface image = DcBlitter::stretch(sample, sr.width(), sr.height(), w, h, window, m_state.stretchMode);
     if (monoTarget())
         for (Pixel& p : image.pixels()) p = mapColor(fromPixel(p));
-    DcBlitter::apply(*this, &image, dn, rop);
+    DcBlitter::apply(*this, &image, window.offset(dn.left, dn.top), rop);
     return dibHeight;
 }
 

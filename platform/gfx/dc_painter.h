@@ -17,6 +17,8 @@ public:
     explicit DcPainter(Dc& dc) : m_dc(dc), m_surface(dc.m_surface), m_clip(dc.m_effClip.rects()) {}
 
     bool canDraw() const { return m_surface && !m_clip.empty(); }
+    // Everything drawing can reach: loops over shapes stay inside it.
+    Rect bounds() const { return m_dc.m_effClip.bounds(); }
     Surface& surface() { return *m_surface; }
 
     // Calls f(x0, x1) for each visible part of [x0, x1) on row y.
@@ -58,6 +60,11 @@ public:
         for (const Rect& c : m_clip) {
             const Rect v = c.intersected(r);
             if (v.isEmpty()) continue;
+            if (v.left == 0 && v.right == m_surface->width()) {
+                // Whole rows are one run of memory.
+                raster::fillRowRop2(m_surface->row(v.top), v.width() * v.height(), p, rop2);
+                continue;
+            }
             for (int y = v.top; y < v.bottom; ++y) raster::fillRowRop2(m_surface->row(y) + v.left, v.width(), p, rop2);
         }
     }

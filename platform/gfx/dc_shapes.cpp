@@ -31,15 +31,20 @@ bool hatchBit(int hatch, int x, int y)
     }
 }
 
+// Rows [y0, y1) of a shape, the window already cut to what can be seen (plus a row above and below,
+// which the one-pixel outline rule looks at).
 template <class Gen>
-DcPainter::Rows rowsOf(const Rect& box, Gen&& gen)
+DcPainter::Rows rowsOf(const Rect& box, int y0, int y1, Gen&& gen)
 {
     DcPainter::Rows rows;
-    rows.top = box.top;
-    rows.spans.assign(static_cast<std::size_t>(std::max(0, box.height())), {0, 0});
+    y0 = std::max(y0, box.top);
+    y1 = std::min(y1, box.bottom);
+    rows.top = y0;
+    rows.spans.assign(static_cast<std::size_t>(std::max(0, y1 - y0)), {0, 0});
+    if (y1 <= y0) return rows;
     gen([&](int y, int x0, int x1) {
-        if (y >= box.top && y < box.bottom) rows.spans[static_cast<std::size_t>(y - box.top)] = {x0, x1};
-    });
+        if (y >= y0 && y < y1) rows.spans[static_cast<std::size_t>(y - y0)] = {x0, x1};
+    }, y0, y1);
     return rows;
 }
 
@@ -59,16 +64,17 @@ DcPainter::Rows interiorOf(const DcPainter::Rows& outer)
     return in;
 }
 
-DcPainter::Rows shapeRows(DcPainter::ShapeKind kind, const Rect& box, Size corner)
+DcPainter::Rows shapeRows(DcPainter::ShapeKind kind, const Rect& box, Size corner, const Rect& visible)
 {
+    const int y0 = visible.top - 1, y1 = visible.bottom + 1;
     switch (kind) {
     case DcPainter::ShapeKind::Ellipse:
-        return rowsOf(box, [&](auto emit) { raster::ellipseSpans(box, emit); });
+        return rowsOf(box, y0, y1, [&](auto emit, int a, int b) { raster::ellipseSpans(box, emit, a, b); });
     case DcPainter::ShapeKind::RoundRect:
-        return rowsOf(box, [&](auto emit) { raster::roundRectSpans(box, corner.cx, corner.cy, emit); });
+        return rowsOf(box, y0, y1, [&](auto emit, int a, int b) { raster::roundRectSpans(box, corner.cx, corner.cy, emit, a, b); });
     default:
-        return rowsOf(box, [&](auto emit) {
-            for (int y = box.top; y < box.bottom; ++y) emit(y, box.left, box.right);
+        return rowsOf(box, y0, y1, [&](auto emit, int a, int b) {
+            for (int y = a; y < b; ++y) emit(y, box.left, box.right);
         });
     }
 }
@@ -179,20 +185,20 @@ void DcPainter::penLine(Point a, Point b)
     const int width = penWidth();
     if (width > 1) {
         if (a == b) return;
-        raster::wideLineSpans(a, b, width, [&](int y, int x0, int x1) { spanSolid(y, x0, x1, color, rop); });
+        raster::wideLineSpans(a, b, width, [&](int y, int x0, int x1) { spanSolid(y, x0, x1, color, rop); }, bounds().top, bounds().bottom);
         return;
     }
     const auto dashes = raster::penDashes(pen.style());
     if (dashes.empty()) {
         if (m_clip.size() == 1) {
             const Rect c = m_clip.front();
-            raster::linePixels(a, b, [&](int x, int y) {
+            raster::linePixels(a, b, c, [&](int x, int y, int) {
                 if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return;
                 Pixel& d = m_surface->row(y)[x];
                 d = raster::rop2(rop, color, d);
             });
         } else {
-            raster::linePixels(a, b, [&](int x, int y) { pixel(x, y, color, rop); });
+            raster::linePixels(a, b, bounds(), [&](int x, int y, int) { pixel(x, y, color, rop); });
         }
         return;
     }
@@ -200,21 +206,25 @@ void DcPainter::penLine(Point a, Point b)
     for (int d : dashes) period += d;
     const bool opaque = m_dc.m_state.bkMode == OPAQUE;
     const Pixel gap = m_dc.mapColor(m_dc.m_state.bkColor);
+    // The dash position follows the step index, so the part of a line outside the clip still
+    // advances the pattern.
     int& counter = m_dc.m_styleCounter;
-    raster::linePixels(a, b, [&](int x, int y) {
-        int pos = counter % period;
+    const int start = counter;
+    raster::linePixels(a, b, bounds(), [&](int x, int y, int i) {
+        int pos = static_cast<int>((static_cast<long long>(start) + i) % period);
         bool on = true;
-        for (std::size_t i = 0; i < dashes.size(); ++i) {
-            if (pos < dashes[i]) {
-                on = (i % 2) == 0;
+        for (std::size_t k = 0; k < dashes.size(); ++k) {
+            if (pos < dashes[k]) {
+                on = (k % 2) == 0;
                 break;
             }
-            pos -= dashes[i];
+            pos -= dashes[k];
         }
-        counter = (counter + 1) % period;
         if (on) pixel(x, y, color, rop);
         else if (opaque) pixel(x, y, gap, rop);
     });
+    const long long steps = std::max(std::llabs(static_cast<long long>(b.x) - a.x), std::llabs(static_cast<long long>(b.y) - a.y));
+    counter = static_cast<int>((start + steps) % period);
 }
 
 void DcPainter::penPolyline(std::span<const Point> pts, bool closed)
@@ -228,7 +238,7 @@ void DcPainter::penPolyline(std::span<const Point> pts, bool closed)
         for (std::size_t i = 0; i < n; ++i) {
             const Point a = pts[i], b = pts[(i + 1) % pts.size()];
             if (a == b) continue;
-            raster::wideLineSpans(a, b, width, [&](int y, int x0, int x1) { spans.push_back({y, x0, x1}); });
+            raster::wideLineSpans(a, b, width, [&](int y, int x0, int x1) { spans.push_back({y, x0, x1}); }, bounds().top, bounds().bottom);
         }
         const Region r = Region::fromSpans(spans);
         const Pixel color = penPixel();
@@ -245,16 +255,31 @@ void DcPainter::shape(ShapeKind kind, const Rect& s, Size corner)
     if (!canDraw() || s.isEmpty()) return;
     const Pen& pen = m_dc.m_state.pen;
     const RealBrush brush = realize(m_dc.m_state.brush);
+    if (kind == ShapeKind::Rectangle && (pen.isNullPen() || (penWidth() == 1 && raster::penDashes(pen.style()).empty()))) {
+        // Rectangles are rectangles: fill and frame them as whole runs.
+        const int rop = m_dc.m_state.rop2;
+        if (pen.isNullPen()) {
+            fillBrush(brush, {s.left, s.top, s.right - 1, s.bottom - 1}, rop);
+            return;
+        }
+        fillBrush(brush, s.inflated(-1, -1), rop);
+        const Pixel c = penPixel();
+        fillSolid({s.left, s.top, s.right, s.top + 1}, c, rop);
+        if (s.height() > 1) fillSolid({s.left, s.bottom - 1, s.right, s.bottom}, c, rop);
+        fillSolid({s.left, s.top + 1, s.left + 1, s.bottom - 1}, c, rop);
+        if (s.width() > 1) fillSolid({s.right - 1, s.top + 1, s.right, s.bottom - 1}, c, rop);
+        return;
+    }
     if (pen.isNullPen()) {
         // Without a pen the shape is one pixel smaller on the right and bottom.
         const Rect box{s.left, s.top, s.right - 1, s.bottom - 1};
-        paintRows(shapeRows(kind, box, corner), brush);
+        paintRows(shapeRows(kind, box, corner, bounds()), brush);
         return;
     }
     const int w = penWidth();
     const bool styled = w == 1 && !raster::penDashes(pen.style()).empty();
     if (styled && kind == ShapeKind::Rectangle) {
-        const Rows outer = shapeRows(kind, s, corner);
+        const Rows outer = shapeRows(kind, s, corner, bounds());
         paintRows(interiorOf(outer), brush);
         const Point corners[4] = {{s.left, s.top}, {s.right - 1, s.top}, {s.right - 1, s.bottom - 1}, {s.left, s.bottom - 1}};
         m_dc.m_styleCounter = 0;
@@ -264,14 +289,14 @@ void DcPainter::shape(ShapeKind kind, const Rect& s, Size corner)
     Rect outerBox = s;
     if (w > 1 && pen.style() != PS_INSIDEFRAME)
         outerBox = {s.left - w / 2, s.top - w / 2, s.right - 1 - w / 2 + w, s.bottom - 1 - w / 2 + w};
-    const Rows outer = shapeRows(kind, outerBox, {corner.cx + (outerBox.width() - s.width()), corner.cy + (outerBox.height() - s.height())});
+    const Rows outer = shapeRows(kind, outerBox, {corner.cx + (outerBox.width() - s.width()), corner.cy + (outerBox.height() - s.height())}, bounds());
     Rows inner;
     if (w == 1) {
         inner = interiorOf(outer);
     } else {
         const Rect innerBox = outerBox.inflated(-w, -w);
         if (!innerBox.isEmpty())
-            inner = shapeRows(kind, innerBox, {std::max(0, corner.cx - 2 * w), std::max(0, corner.cy - 2 * w)});
+            inner = shapeRows(kind, innerBox, {std::max(0, corner.cx - 2 * w), std::max(0, corner.cy - 2 * w)}, bounds());
     }
     paintRows(inner, brush);
     paintRing(outer, inner, penPixel());
@@ -312,11 +337,12 @@ void DcPainter::arcShape(ArcKind kind, const Rect& s, Point start, Point end)
         const RealBrush brush = realize(m_dc.m_state.brush);
         if (!brush.null) {
             const Rect box = pen.isNullPen() ? Rect{s.left, s.top, s.right - 1, s.bottom - 1} : s;
-            Rows rows = shapeRows(ShapeKind::Ellipse, box, {});
+            Rows rows = shapeRows(ShapeKind::Ellipse, box, {}, bounds());
             if (!pen.isNullPen()) rows = interiorOf(rows);
             const int rop = m_dc.m_state.rop2;
             for (int y = rows.top; y < rows.bottom(); ++y) {
-                const auto sp = rows.at(y);
+                const auto whole = rows.at(y);
+                const std::pair<int, int> sp{std::max(whole.first, bounds().left), std::min(whole.second, bounds().right)};
                 int runStart = 0;
                 bool inRun = false;
                 for (int x = sp.first; x <= sp.second; ++x) {
@@ -344,15 +370,23 @@ void DcPainter::arcShape(ArcKind kind, const Rect& s, Point start, Point end)
     Rect outerBox = s;
     if (w > 1 && pen.style() != PS_INSIDEFRAME)
         outerBox = {s.left - w / 2, s.top - w / 2, s.right - 1 - w / 2 + w, s.bottom - 1 - w / 2 + w};
-    const Rows outer = shapeRows(ShapeKind::Ellipse, outerBox, {});
-    const Rows inner = w == 1 ? interiorOf(outer) : shapeRows(ShapeKind::Ellipse, outerBox.inflated(-w, -w), {});
+    const Rows outer = shapeRows(ShapeKind::Ellipse, outerBox, {}, bounds());
+    const Rows inner = w == 1 ? interiorOf(outer) : shapeRows(ShapeKind::Ellipse, outerBox.inflated(-w, -w), {}, bounds());
     const Pixel color = penPixel();
     const int rop = m_dc.m_state.rop2;
-    for (int y = outer.top; y < outer.bottom(); ++y) {
+    const Rect vis = bounds();
+    for (int y = std::max(outer.top, vis.top); y < std::min(outer.bottom(), vis.bottom); ++y) {
         const auto o = outer.at(y), i = inner.at(y);
-        for (int x = o.first; x < o.second; ++x) {
-            if (i.first < i.second && x >= i.first && x < i.second) continue;
-            if (inSweep(x, y)) pixel(x, y, color, rop);
+        // The ring is the outer span minus the inner one: at most two runs, cut to the visible part.
+        auto run = [&](int x0, int x1) {
+            for (int x = std::max(x0, vis.left); x < std::min(x1, vis.right); ++x)
+                if (inSweep(x, y)) pixel(x, y, color, rop);
+        };
+        if (i.first < i.second) {
+            run(o.first, std::min(o.second, i.first));
+            run(std::max(o.first, i.second), o.second);
+        } else {
+            run(o.first, o.second);
         }
     }
     auto fullLine = [&](Point a, Point b) {
@@ -373,7 +407,7 @@ void DcPainter::fillPolygon(std::span<const Point> points, std::span<const int> 
     if (!brush.null) {
         const int rop = m_dc.m_state.rop2;
         raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode,
-                             [&](int y, int x0, int x1) { spanBrush(brush, y, x0, x1, rop); });
+                             [&](int y, int x0, int x1) { spanBrush(brush, y, x0, x1, rop); }, bounds().top, bounds().bottom);
     }
     std::size_t base = 0;
     for (int c : counts) {

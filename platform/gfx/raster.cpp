@@ -1,5 +1,9 @@
 #include "platform/gfx/raster.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::raster {
 
 namespace {
@@ -11,6 +15,29 @@ inline void rowLoop(Pixel* dst, int n, Op op)
     for (int i = 0; i < n; ++i) dst[i] = op(dst[i]);
 }
 
+// Runs this long are far larger than the caches: streaming stores skip reading the lines first.
+constexpr int kStreamPixels = 1 << 18;
+
+#if defined(__SSE2__)
+// Writes 16-byte-aligned blocks with non-temporal stores; the ragged ends go the ordinary way.
+template <class Gen>
+void streamRow(Pixel* dst, int n, Gen&& gen)
+{
+    int i = 0;
+    while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) {
+        dst[i] = gen(i);
+        ++i;
+    }
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_set_epi32(static_cast<int>(gen(i + 3)), static_cast<int>(gen(i + 2)), static_cast<int>(gen(i + 1)),
+                                        static_cast<int>(gen(i)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    }
+    for (; i < n; ++i) dst[i] = gen(i);
+    _mm_sfence();
+}
+#endif
+
 } // namespace
 
 void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
@@ -19,6 +46,12 @@ void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
     p &= kRgbMask;
     switch (r2) {
     case R2_COPYPEN:
+#if defined(__SSE2__)
+        if (n >= kStreamPixels) {
+            streamRow(dst, n, [p](int) { return p; });
+            return;
+        }
+#endif
         for (int i = 0; i < n; ++i) dst[i] = p;
         return;
     case R2_BLACK:
@@ -55,6 +88,12 @@ void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int 
     if (n <= 0) return;
     switch (code) {
     case 0xCC: // SRCCOPY
+#if defined(__SSE2__)
+        if (n >= kStreamPixels) {
+            streamRow(dst, n, [src](int i) { return src[i] & kRgbMask; });
+            return;
+        }
+#endif
         for (int i = 0; i < n; ++i) dst[i] = src[i] & kRgbMask;
         return;
     case 0x88: // SRCAND

@@ -90,33 +90,37 @@ inline int ellipseRowLeft(const Rect& box, int y)
     return std::min(left, static_cast<int>(std::floor(mid)));
 }
 
+// Shapes take a window of rows [yFrom, yTo): only those rows are computed, so a shape far larger
+// than the surface costs no more than the visible part.
+constexpr int kAllRows = 1 << 30;
+
 template <class Emit>
-void ellipseSpans(const Rect& box, Emit&& emit)
+void ellipseSpans(const Rect& box, Emit&& emit, int yFrom = -kAllRows, int yTo = kAllRows)
 {
     if (box.isEmpty()) return;
-    const int half = (box.height() + 1) / 2;
-    std::vector<int> lefts(static_cast<std::size_t>(half));
-    for (int i = 0; i < half; ++i) lefts[static_cast<std::size_t>(i)] = ellipseRowLeft(box, box.top + i);
-    for (int y = box.top; y < box.bottom; ++y) {
+    const int y0 = std::max(box.top, yFrom), y1 = std::min(box.bottom, yTo);
+    for (int y = y0; y < y1; ++y) {
+        // Rows mirror about the middle, so both halves use the top half's value.
         const int i = std::min(y - box.top, box.bottom - 1 - y);
-        const int l = lefts[static_cast<std::size_t>(i)];
+        const int l = ellipseRowLeft(box, box.top + i);
         emit(y, l, box.left + box.right - l);
     }
 }
 
 template <class Emit>
-void roundRectSpans(const Rect& box, int ew, int eh, Emit&& emit)
+void roundRectSpans(const Rect& box, int ew, int eh, Emit&& emit, int yFrom = -kAllRows, int yTo = kAllRows)
 {
     if (box.isEmpty()) return;
+    const int y0 = std::max(box.top, yFrom), y1 = std::min(box.bottom, yTo);
     ew = std::clamp(std::abs(ew), 0, box.width());
     eh = std::clamp(std::abs(eh), 0, box.height());
     if (ew < 2 || eh < 2) {
-        for (int y = box.top; y < box.bottom; ++y) emit(y, box.left, box.right);
+        for (int y = y0; y < y1; ++y) emit(y, box.left, box.right);
         return;
     }
     const Rect corner{box.left, box.top, box.left + ew, box.top + eh};
     const int band = (eh + 1) / 2;
-    for (int y = box.top; y < box.bottom; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const int fromTop = y - box.top;
         const int fromBottom = box.bottom - 1 - y;
         int l = box.left;
@@ -129,11 +133,18 @@ void roundRectSpans(const Rect& box, int ew, int eh, Emit&& emit)
 // Polygons (several, closed implicitly), sampled at integer coordinates: a pixel belongs to the shape
 // when its top-left corner lies inside, so right and bottom edges are excluded as for rectangles.
 template <class Emit>
-void polygonSpans(std::span<const Point> points, std::span<const int> counts, int fillMode, Emit&& emit)
+void polygonSpans(std::span<const Point> points, std::span<const int> counts, int fillMode, Emit&& emit,
+                  int yFrom = -kAllRows, int yTo = kAllRows)
 {
+    // Each edge steps down one row at a time keeping x = x0 + ceil((y - yTop) * dx / dy) exactly as
+    // a quotient and remainder, so no row needs a division.
     struct Edge {
         int yTop, yBottom; // half-open rows [yTop, yBottom)
-        long long x0, y0, dx, dy;
+        int x0;            // top end
+        long long dx;
+        int x;             // ceil of the exact crossing on the current row
+        long long r;       // x * dy - exact numerator, in [0, dy)
+        long long dy, stepQ, stepR;
         int dir;
     };
     std::vector<Edge> edges;
@@ -153,9 +164,10 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
             e.yTop = top.y;
             e.yBottom = bot.y;
             e.x0 = top.x;
-            e.y0 = top.y;
-            e.dx = static_cast<long long>(bot.x) - top.x;
             e.dy = static_cast<long long>(bot.y) - top.y;
+            e.dx = static_cast<long long>(bot.x) - top.x;
+            e.stepQ = floorDiv(e.dx, e.dy);
+            e.stepR = e.dx - e.stepQ * e.dy;
             if (!any) { ymin = e.yTop; ymax = e.yBottom; any = true; }
             ymin = std::min(ymin, e.yTop);
             ymax = std::max(ymax, e.yBottom);
@@ -165,54 +177,117 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
     }
     if (!any) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.yTop < q.yTop; });
-    std::vector<const Edge*> active;
-    std::vector<std::pair<int, int>> xs; // (ceil x, direction)
+    std::vector<Edge*> active;
+    // Crossings as one 64-bit key each: x in the high half, direction + 1 in the low half, so a plain
+    // integer sort orders them by x.
+    std::vector<long long> xs;
     std::size_t next = 0;
-    for (int y = ymin; y < ymax; ++y) {
-        while (next < edges.size() && edges[next].yTop <= y) active.push_back(&edges[next++]);
+    const int yEnd = std::min(ymax, yTo);
+    for (int y = std::max(ymin, yFrom); y < yEnd; ++y) {
+        while (next < edges.size() && edges[next].yTop <= y) {
+            // Start the edge on this row: x = x0 + ceil((y - yTop) * dx / dy), r the remainder.
+            Edge& e = edges[next++];
+            const long long num = (static_cast<long long>(y) - e.yTop) * e.dx;
+            const long long q = ceilDiv(num, e.dy);
+            e.x = static_cast<int>(e.x0 + q);
+            e.r = q * e.dy - num;
+            active.push_back(&e);
+        }
         std::erase_if(active, [y](const Edge* e) { return e->yBottom <= y; });
         xs.clear();
-        for (const Edge* e : active) {
-            const long long num = (static_cast<long long>(y) - e->y0) * e->dx;
-            xs.emplace_back(static_cast<int>(e->x0 + ceilDiv(num, e->dy)), e->dir);
+        for (Edge* e : active) {
+            xs.push_back(static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e->x)) << 32) | (e->dir + 1));
+            // Advance to the next row.
+            e->x += static_cast<int>(e->stepQ);
+            e->r -= e->stepR;
+            if (e->r < 0) {
+                e->r += e->dy;
+                ++e->x;
+            }
         }
-        std::sort(xs.begin(), xs.end());
+        // Few crossings per row, nearly sorted from the row before: insertion sort.
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            const long long v = xs[i];
+            std::size_t j = i;
+            for (; j > 0 && xs[j - 1] > v; --j) xs[j] = xs[j - 1];
+            xs[j] = v;
+        }
+        auto xAt = [&](std::size_t i) { return static_cast<int>(xs[i] >> 32); };
         if (fillMode == WINDING) {
             int wind = 0;
             for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-                wind += xs[i].second;
-                if (wind != 0 && xs[i + 1].first > xs[i].first) emit(y, xs[i].first, xs[i + 1].first);
+                wind += static_cast<int>(xs[i] & 0xFFFFFFFF) - 1;
+                if (wind != 0 && xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
             }
         } else {
             for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                if (xs[i + 1].first > xs[i].first) emit(y, xs[i].first, xs[i + 1].first);
+                if (xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
         }
     }
 }
 
-// Bresenham line from a towards b; b itself is not plotted. Ties keep the minor coordinate.
+// Bresenham line from a towards b; b itself is not plotted. Ties keep the minor coordinate, so
+// step i lands on minor offset floor((2 i d_minor + d_major - 1) / (2 d_major)). plot(x, y, i) gets
+// the step index too (dash patterns follow it). Only steps inside `bounds` are visited: a line far
+// longer than the surface costs no more than its visible part.
 template <class Plot>
-void linePixels(Point a, Point b, Plot&& plot)
+void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
 {
-    int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const long long dx = std::abs(static_cast<long long>(b.x) - a.x), dy = std::abs(static_cast<long long>(b.y) - a.y);
     const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
-    int x = a.x, y = a.y;
-    if (dx >= dy) {
-        long long d = 2LL * dy - dx;
-        for (int i = 0; i < dx; ++i) {
-            plot(x, y);
-            if (d > 0) { y += sy; d -= 2LL * dx; }
-            d += 2LL * dy;
-            x += sx;
-        }
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    if (major == 0) return;
+    const int ma = xMajor ? a.x : a.y, na = xMajor ? a.y : a.x;
+    const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
+    const int mLo = xMajor ? bounds.left : bounds.top, mHi = xMajor ? bounds.right : bounds.bottom;
+    const int nLo = xMajor ? bounds.top : bounds.left, nHi = xMajor ? bounds.bottom : bounds.right;
+    auto minorAt = [&](long long i) { return floorDiv(2 * i * minor + major - 1, 2 * major); };
+    // Steps whose major coordinate is inside the bounds.
+    long long i0 = 0, i1 = major;
+    if (ms > 0) {
+        i0 = std::max(i0, static_cast<long long>(mLo) - ma);
+        i1 = std::min(i1, static_cast<long long>(mHi) - ma);
     } else {
-        long long d = 2LL * dx - dy;
-        for (int i = 0; i < dy; ++i) {
-            plot(x, y);
-            if (d > 0) { x += sx; d -= 2LL * dy; }
-            d += 2LL * dx;
-            y += sy;
+        i0 = std::max(i0, static_cast<long long>(ma) - (mHi - 1));
+        i1 = std::min(i1, static_cast<long long>(ma) - mLo + 1);
+    }
+    if (i0 >= i1) return;
+    // The minor coordinate only moves one way: find the steps where it is inside too.
+    auto minorInside = [&](long long i, bool wantBelowHi) {
+        const long long n = na + ns * minorAt(i);
+        return wantBelowHi ? (ns > 0 ? n < nHi : n >= nLo) : (ns > 0 ? n >= nLo : n < nHi);
+    };
+    {
+        long long lo = i0, hi = i1; // first step that has reached the near minor edge
+        while (lo < hi) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (minorInside(mid, false)) hi = mid;
+            else lo = mid + 1;
         }
+        i0 = lo;
+        lo = i0;
+        hi = i1; // first step past the far minor edge
+        while (lo < hi) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (!minorInside(mid, true)) hi = mid;
+            else lo = mid + 1;
+        }
+        i1 = lo;
+    }
+    if (i0 >= i1) return;
+    long long m = minorAt(i0);
+    long long d = 2 * (i0 + 1) * minor - (2 * m + 1) * major;
+    long long mc = ma + ms * i0, nc = na + ns * m;
+    for (long long i = i0; i < i1; ++i) {
+        if (xMajor) plot(static_cast<int>(mc), static_cast<int>(nc), static_cast<int>(i));
+        else plot(static_cast<int>(nc), static_cast<int>(mc), static_cast<int>(i));
+        if (d > 0) {
+            nc += ns;
+            d -= 2 * major;
+        }
+        d += 2 * minor;
+        mc += ms;
     }
 }
 
@@ -220,7 +295,7 @@ void linePixels(Point a, Point b, Plot&& plot)
 // widths centre the line on the pixel centres, even widths on the pixel edges, so a width-w
 // horizontal line covers exactly w rows.
 template <class Emit>
-void wideLineSpans(Point a, Point b, int width, Emit&& emit)
+void wideLineSpans(Point a, Point b, int width, Emit&& emit, int yFrom = -kAllRows, int yTo = kAllRows)
 {
     const double off = (width & 1) ? 0.5 : 0.0;
     const double ax = a.x + off, ay = a.y + off, bx = b.x + off, by = b.y + off;
@@ -228,8 +303,8 @@ void wideLineSpans(Point a, Point b, int width, Emit&& emit)
     const double r2 = r * r + 1e-9;
     const double len = std::hypot(bx - ax, by - ay);
     const double ux = len > 0 ? (bx - ax) / len : 1.0, uy = len > 0 ? (by - ay) / len : 0.0;
-    const int y0 = static_cast<int>(std::floor(std::min(ay, by) - r - 1));
-    const int y1 = static_cast<int>(std::ceil(std::max(ay, by) + r + 1));
+    const int y0 = static_cast<int>(std::max<double>(std::floor(std::min(ay, by) - r - 1), yFrom));
+    const int y1 = static_cast<int>(std::min<double>(std::ceil(std::max(ay, by) + r + 1), yTo - 1));
     for (int y = y0; y <= y1; ++y) {
         const double py = y + 0.5;
         double lo = 1e300, hi = -1e300;

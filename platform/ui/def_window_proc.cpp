@@ -204,6 +204,11 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (top) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         }
         return 0;
+    case WM_SETREDRAW:
+        // Off: invalidations are dropped (a list being filled does not flicker); on again, the
+        // window invalidates itself when it wants to show the result.
+        w.noRedraw = wParam == 0;
+        return 0;
     case WM_CANCELMODE:
         if (state().capture == hwnd) releaseCapture();
         if (state().tracking.hwnd == hwnd) cancelTracking();

@@ -173,6 +173,11 @@ bool convertMouse(const RawInput& in, MSG& out)
     }
 
     const bool nonClient = hit != HTCLIENT;
+    if (in.kind == RawInput::Kind::ButtonDown && !nonClient && (w->style & WS_CHILD)) {
+        notifyParents(target, static_cast<WORD>(clientMsg), &in.screen);
+        w = s.find(target);
+        if (!w) return false;
+    }
     UINT msg = nonClient ? clientMsg + kNcOffset : clientMsg;
     if (in.kind == RawInput::Kind::ButtonDown) {
         UiState::LastClick& lc = s.lastClick;

@@ -58,6 +58,7 @@ struct Window {
     bool ncActive = false;
     bool destroying = false;
     bool created = false;          // WM_NCCREATE done: WM_NCDESTROY is owed
+    bool noRedraw = false;         // WM_SETREDRAW FALSE: invalidation is ignored until TRUE
     Point minTrack{0, 0};
     ScrollState hscroll;
     ScrollState vscroll;          // last minimum tracking size reported through WM_GETMINMAXINFO
@@ -167,6 +168,8 @@ public:
         char32_t ch = 0;
     } lastKeyChar;
     std::thread::id uiThread = std::this_thread::get_id();
+    Point lastMessagePos;    // of the last message retrieved
+    DWORD lastMessageTime = 0;
     std::mutex queueMutex; // posted messages may come from other threads
     std::condition_variable queueSignal;
 
@@ -236,11 +239,19 @@ void syncLockKeysFromBackend();
 // Runs the messages other threads sent to this thread's windows.
 void processSentMessages();
 
+// The caret comes off the window around painting and goes with its window.
+void caretBeforePaint(HWND hwnd);
+void caretAfterPaint(HWND hwnd);
+void caretWindowGone(HWND hwnd);
+
 // Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
 void destroyTree(HWND hwnd);
 void activateTopLevel(HWND hwnd, WORD how);
 void killTimersOf(HWND hwnd);
 LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp);
+// WM_PARENTNOTIFY up the parent chain: creation and destruction carry the child's handle, button
+// presses the point in each parent's client coordinates.
+void notifyParents(HWND child, WORD event, const Point* screenPoint);
 
 } // namespace plat::ui

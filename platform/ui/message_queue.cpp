@@ -11,6 +11,8 @@
 #include "platform/ui/vkeys.h"
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <functional>
 
 namespace plat {
@@ -182,9 +184,25 @@ void installStepper()
 
 } // namespace
 
+namespace {
+// Thread numbers handed out in order; a thread is known (and can be posted to) once it asked.
+std::map<DWORD, std::thread::id>& knownThreads()
+{
+    static std::map<DWORD, std::thread::id> threads;
+    return threads;
+}
+} // namespace
+
 DWORD getCurrentThreadId()
 {
-    return static_cast<DWORD>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0x7FFFFFFF) | 1;
+    static std::atomic<DWORD> next{1};
+    thread_local const DWORD id = [] {
+        const DWORD n = next++;
+        std::lock_guard lock(state().queueMutex);
+        knownThreads()[n] = std::this_thread::get_id();
+        return n;
+    }();
+    return id;
 }
 
 namespace ui {
@@ -271,9 +289,22 @@ bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool postThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // Only this thread's queue can be named: thread ids of other threads are not tracked.
-    if (threadId != 0 && threadId != getCurrentThreadId()) return false;
-    return postMessage(0, msg, wParam, lParam);
+    if (threadId == 0 || threadId == getCurrentThreadId()) return postMessage(0, msg, wParam, lParam);
+    UiState& s = state();
+    MSG m;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    fillTime(m);
+    {
+        std::lock_guard lock(s.queueMutex);
+        auto it = knownThreads().find(threadId);
+        if (it == knownThreads().end()) return false;
+        s.queueFor(it->second, false).posted.push_back(m);
+    }
+    s.queueSignal.notify_all();
+    s.backend().wake();
+    return true;
 }
 
 void postQuitMessage(int exitCode)
@@ -290,7 +321,22 @@ bool peekMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     if (hwnd && !state().find(hwnd)) return false;
     const bool got = peekInternal(msg, hwnd, filterMin, filterMax, removeFlags);
     if (!got) flushSurfaces();
+    else if (removeFlags & PM_REMOVE) {
+        state().lastMessagePos = msg.pt;
+        state().lastMessageTime = msg.time;
+    }
     return got;
+}
+
+DWORD getMessagePos()
+{
+    const Point p = state().lastMessagePos;
+    return MAKELONG(static_cast<WORD>(static_cast<std::int16_t>(p.x)), static_cast<WORD>(static_cast<std::int16_t>(p.y)));
+}
+
+LONG getMessageTime()
+{
+    return static_cast<LONG>(state().lastMessageTime);
 }
 
 int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
@@ -298,7 +344,11 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
     UiState& s = state();
     if (hwnd && !s.find(hwnd)) return -1;
     while (true) {
-        if (peekInternal(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
+        if (peekInternal(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
+            s.lastMessagePos = msg.pt;
+            s.lastMessageTime = msg.time;
+            return msg.message == WM_QUIT ? 0 : 1;
+        }
         flushSurfaces();
         sys::Clock& clock = sys::Clock::instance();
         const std::uint64_t now = clock.now();

@@ -127,6 +127,31 @@ void flushSurfaces()
     }
 }
 
+void notifyParents(HWND child, WORD event, const Point* screenPoint)
+{
+    // Up the chain of parents, stopping at a window that asked not to tell its parent.
+    UiState& s = state();
+    Window* c = s.find(child);
+    const WORD id = c ? LOWORD(static_cast<DWORD>(c->id)) : 0;
+    HWND cur = child;
+    while (Window* w = s.find(cur)) {
+        if (!(w->style & WS_CHILD) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+        const HWND parent = w->parent;
+        Window* p = s.find(parent);
+        if (!p || parent == s.desktop) return;
+        LPARAM lp = static_cast<LPARAM>(child);
+        WPARAM wp = MAKELONG(event, id);
+        if (screenPoint) {
+            const Rect pc = clientScreenRect(*p);
+            lp = MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(screenPoint->x - pc.left)),
+                            static_cast<WORD>(static_cast<std::int16_t>(screenPoint->y - pc.top)));
+            wp = MAKELONG(event, 0);
+        }
+        sendTo(*p, WM_PARENTNOTIFY, wp, lp);
+        cur = parent;
+    }
+}
+
 LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp)
 {
     // Hold the record: the procedure may destroy the window; the memory stays valid until we return.
@@ -265,6 +290,7 @@ void sendNcDestroyBottomUp(HWND h)
     w = state().find(h);
     if (!w) return;
     killTimersOf(h);
+    caretWindowGone(h);
     if (state().tracking.hwnd == h) state().tracking = {};
     if (state().lastClick.hwnd == h) state().lastClick = {};
     std::shared_ptr<Window> keep = state().lookup(h);
@@ -420,7 +446,11 @@ HWND createWindowEx(DWORD exStyle, std::string_view className, std::string_view 
 
     w->created = true;
     if (!sendTo(*w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        destroyTree(hwnd);
+        // Refused before it was created: it only gets WM_NCDESTROY.
+        if (Window* again = s.find(hwnd)) {
+            again->destroying = true;
+            sendNcDestroyBottomUp(hwnd);
+        }
         return 0;
     }
     if (!s.find(hwnd)) return 0;
@@ -438,6 +468,10 @@ HWND createWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     sendTo(*w, WM_MOVE, 0,
            MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)));
     if (!s.find(hwnd)) return 0;
+    if (!topLevel) {
+        notifyParents(hwnd, WM_CREATE, nullptr);
+        if (!s.find(hwnd)) return 0;
+    }
 
     if (style & (WS_MINIMIZE | WS_MAXIMIZE)) {
         if (style & WS_VISIBLE) w->style |= WS_VISIBLE;
@@ -469,6 +503,12 @@ bool destroyWindow(HWND hwnd)
     for (HWND o : owned) destroyWindow(o);
     w = s.find(hwnd);
     if (!w || w->destroying) return false;
+    // The parents hear of it first, while the child is still whole; not when they go down with it.
+    if ((w->style & WS_CHILD) && !(s.find(w->parent) && s.find(w->parent)->destroying)) {
+        notifyParents(hwnd, WM_DESTROY, nullptr);
+        w = s.find(hwnd);
+        if (!w || w->destroying) return !w;
+    }
     w->destroying = true;
 
     if (containsOrIs(hwnd, s.tracking.hwnd)) cancelTracking();
@@ -801,10 +841,11 @@ void minimizeWindow(HWND hwnd, bool activate)
     if (show) sendShowWindow(hwnd, true);
     w = state().find(hwnd);
     if (!w) return;
-    if (containsOrIs(hwnd, state().focus) && state().focus != hwnd) setFocus(0);
     Rect r;
     placeMinimized(*w, r);
     applyState(hwnd, WS_MINIMIZE, r, show, activate);
+    // A minimised window has no client area to type into: it and its children lose the focus
+    // (activation may have given it to the window just now).
     if (containsOrIs(hwnd, state().focus)) setFocus(0);
 }
 

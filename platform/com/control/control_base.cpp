@@ -3,6 +3,7 @@
 #include "platform/gfx/brush.h"
 #include "platform/gfx/constants.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/styles.h"
 
 namespace plat::com {
 
@@ -25,6 +26,13 @@ private:
 ControlBase::ControlBase() : m_fontSink(makeRef<FontSink>(this)) { attachFont(createFont()); }
 
 ControlBase::~ControlBase() {
+    // A host that releases an active control without deactivating it must not leave a window whose
+    // messages reach freed memory: the window forgets the control first, then goes.
+    if (m_hWnd) {
+        setWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
+        destroyWindow(m_hWnd);
+        m_hWnd = 0;
+    }
     if (m_font) m_font->unadviseChanges(m_fontCookie);
     m_fontSink->detach();
 }

@@ -211,6 +211,17 @@ TEST_F(ControlWindowTest, NavigationKeysArePreTranslatedToTheControl) {
     EXPECT_FALSE(m_control->preTranslateMessage(other)) << "a key for another window";
 }
 
+TEST_F(ControlWindowTest, ReleasingAnActiveControlTakesItsWindowAlong) {
+    m_sink.reset();
+    m_control.reset();
+    m_ctl.reset(); // last reference: the control goes without being deactivated
+    EXPECT_FALSE(plat::isWindow(m_hwnd));
+    plat::headless::click(m_form, {30, 20}); // where the control was: nothing may reach freed memory
+    plat::processPendingMessages();
+    m_ctl = createObject("QTESTCTL.TestCtlCtrl.1");
+    m_control = queryInterface<IControlObject>(m_ctl);
+}
+
 TEST_F(ControlWindowTest, BorderStyleRecreatesTheWindowInPlace) {
     EXPECT_EQ(plat::getWindowLong(m_hwnd, plat::GWL_STYLE) & static_cast<plat::LONG>(plat::WS_BORDER), 0);
     dispPut(*m_ctl, "BorderStyle", Variant(1));

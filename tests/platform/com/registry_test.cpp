@@ -117,6 +117,16 @@ TEST_F(RegistryTest, DamagedFileIsNotOverwrittenByAnUpdate) {
     EXPECT_EQ(text, "garbage\n");
 }
 
+TEST_F(RegistryTest, AChangeThatWouldNotReadBackIsRefused) {
+    Registry reg(m_path);
+    reg.update([](RegistryData& d) { d.progIds["Good.One.1"] = guid("{00000000-0000-0000-0000-000000000001}"); });
+    EXPECT_THROW(reg.update([](RegistryData& d) { d.progIds[""] = guid("{00000000-0000-0000-0000-000000000002}"); }),
+                 RegistryError);
+    const RegistryData d = reg.read();
+    EXPECT_EQ(d.progIds.size(), 1u);
+    EXPECT_TRUE(d.clsidFromProgId("good.one.1"));
+}
+
 TEST_F(RegistryTest, ConcurrentWritersKeepEachOthersEntries) {
     constexpr int kWriters = 3, kEach = 15;
     std::vector<pid_t> children;

@@ -475,3 +475,61 @@ TEST(DcFloodFill, BorderAndSurfaceModesStopWhereTheyShould)
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+// Drawing cut by the surface edge must put the same pixels where the window sees them as drawing
+// on a large surface: the line and shape code skips invisible parts arithmetically.
+TEST(DcClipping, PartlyVisibleShapesMatchTheSameShapesDrawnWhole)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int k = 0; k < 200; ++k) {
+        const Point a{next(200), next(200)}, b{next(200), next(200)};
+        const Rect box = Rect{next(200), next(200), next(200), next(200)}.normalized();
+        const int style = k % 3 == 0 ? PS_DASHDOT : PS_SOLID;
+        const int width = k % 5 == 0 ? 3 : 1;
+        auto draw = [&](Dc& dc) {
+            auto p = dc.select(Pen(style, width, 0));
+            auto br = dc.select(Brush(0x0000FF));
+            dc.setBkMode(TRANSPARENT);
+            dc.moveTo(a.x, a.y);
+            dc.lineTo(b.x, b.y);
+            if (k % 2) dc.ellipse(box);
+            else dc.arc(box, a, b);
+        };
+        test::Canvas big(200, 200);
+        draw(big.dc);
+        DcOptions shifted;
+        shifted.origin = {-90, -80};
+        test::Canvas window(20, 30, test::kWhite, shifted);
+        draw(window.dc);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 20; ++x) ASSERT_EQ(window.at(x, y), big.at(x + 90, y + 80)) << "case " << k << " at " << x << "," << y;
+    }
+}
+
+TEST(DcClipping, HugeCoordinatesDrawOnlyTheVisiblePart)
+{
+    test::Canvas c(10, 10);
+    c.dc.setMapMode(MM_ANISOTROPIC);
+    c.dc.setWindowExt(1, 1);
+    c.dc.setViewportExt(30000, 30000); // one logical unit is 30000 pixels
+    c.dc.setViewportOrg(5, 5);
+    c.dc.moveTo(-30000, 0);
+    c.dc.lineTo(30000, 0);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(c.at(x, 5), test::kBlack);
+    auto b = c.dc.select(Brush(0x00FF00));
+    c.dc.ellipse({-1, -1, 1, 1}); // 60000 pixels across, centred on the surface
+    EXPECT_EQ(c.at(0, 0), 0x00FF00u);
+    const Point tri[] = {{-20000, -20000}, {20000, -20000}, {0, 20000}};
+    c.dc.polygon(tri);
+    EXPECT_EQ(c.at(9, 9), 0x00FF00u);
+}
+
+} // namespace
+} // namespace plat

@@ -46,6 +46,7 @@ TEST_F(Input, AClickIsHitTestedActivatedCursoredThenDelivered)
     headless::mouseUp({60, 70});
     pump();
     EXPECT_EQ(recordsOf(s.kid, WM_LBUTTONUP).at(0).wParam, 0u) << "the button is up in its own message";
+    EXPECT_EQ(getMessagePos(), static_cast<DWORD>(MAKELONG(60, 70)));
 }
 
 TEST_F(Input, MouseActivateAnswersCanEatTheClick)
@@ -277,4 +278,33 @@ TEST_F(Input, SetCursorFollowsTheHitTestAndTheClassCursor)
     getCursorPos(p);
     EXPECT_EQ(p, (Point{5, 6}));
     EXPECT_EQ(loadCursor(nullptr, 12345), nullptr);
+}
+
+TEST_F(Input, ParentsHearOfChildrenCreatedDestroyedAndClicked)
+{
+    const HWND top = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND mid = child(top, {20, 20, 180, 180}, WS_CHILD | WS_VISIBLE, "Rec", 3);
+    g_log.clear();
+    const HWND leaf = child(mid, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE, "Rec", 7);
+    auto notes = [&](HWND h) { return recordsOf(h, WM_PARENTNOTIFY); };
+    ASSERT_EQ(notes(mid).size(), 1u);
+    EXPECT_EQ(notes(mid)[0].wParam, MAKELONG(WM_CREATE, 7));
+    EXPECT_EQ(static_cast<HWND>(notes(mid)[0].lParam), leaf);
+    ASSERT_EQ(notes(top).size(), 1u) << "and up the chain";
+    g_log.clear();
+    headless::click({35, 40}); // leaf client (5, 10); mid client (15, 20); top client (35, 40)
+    pump();
+    ASSERT_EQ(notes(mid).size(), 1u);
+    EXPECT_EQ(notes(mid)[0].wParam, static_cast<WPARAM>(WM_LBUTTONDOWN));
+    EXPECT_EQ(notes(mid)[0].lParam, MAKELPARAM(15, 20));
+    EXPECT_EQ(notes(top)[0].lParam, MAKELPARAM(35, 40));
+    g_log.clear();
+    setWindowLong(mid, GWL_EXSTYLE, WS_EX_NOPARENTNOTIFY);
+    destroyWindow(leaf);
+    ASSERT_EQ(notes(mid).size(), 1u);
+    EXPECT_EQ(notes(mid)[0].wParam, MAKELONG(WM_DESTROY, 7));
+    EXPECT_TRUE(notes(top).empty()) << "mid does not pass it on";
+    g_log.clear();
+    destroyWindow(top);
+    EXPECT_TRUE(notes(top).empty()) << "no notes from children going down with their parent";
 }

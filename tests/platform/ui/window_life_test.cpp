@@ -83,6 +83,7 @@ TEST_F(WindowLife, FailedCreationLeavesNoWindow)
         EXPECT_NE(seen, 0u);
         EXPECT_FALSE(isWindow(seen));
         EXPECT_EQ(recordsOf(seen, WM_NCDESTROY).size(), 1u) << "WM_NCDESTROY is owed once WM_NCCREATE was sent";
+        EXPECT_EQ(recordsOf(seen, WM_DESTROY).size(), refuse == WM_CREATE ? 1u : 0u);
     }
     EXPECT_EQ(createWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 10, 10, 0), 0u);
     EXPECT_EQ(createWindowEx(0, "Rec", "", WS_CHILD, 0, 0, 10, 10, 0), 0u) << "a child needs a parent";

@@ -1,0 +1,349 @@
+// The raster core against its peers: memset/memcpy for fills and blits, Cairo (aliased) for lines
+// and shapes, Cairo's text for text. Each pair runs in the same process on the same sizes; the program ends with
+// "RATIO <metric> <ours/peer>" lines (throughput ratios, above 1 means we are faster).
+
+#include "platform/gfx/dc.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace plat;
+
+constexpr int kW = 1920;
+constexpr int kH = 1080;
+constexpr int kShapes = 2000;
+
+struct Line {
+    int x0, y0, x1, y1;
+};
+struct Box {
+    int l, t, r, b;
+};
+
+const std::vector<Line>& lines()
+{
+    static const std::vector<Line> v = [] {
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> x(0, kW - 1), y(0, kH - 1);
+        std::vector<Line> out;
+        for (int i = 0; i < kShapes; ++i) out.push_back({x(rng), y(rng), x(rng), y(rng)});
+        return out;
+    }();
+    return v;
+}
+
+const std::vector<Box>& boxes()
+{
+    static const std::vector<Box> v = [] {
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<int> x(0, kW - 200), y(0, kH - 200), s(8, 200);
+        std::vector<Box> out;
+        for (int i = 0; i < kShapes; ++i) {
+            const int l = x(rng), t = y(rng);
+            out.push_back({l, t, l + s(rng), t + s(rng)});
+        }
+        return out;
+    }();
+    return v;
+}
+
+// Star-like pentagons around the box centres.
+std::vector<Point> polygonOf(const Box& b)
+{
+    const double cx = (b.l + b.r) / 2.0, cy = (b.t + b.b) / 2.0, rx = (b.r - b.l) / 2.0, ry = (b.b - b.t) / 2.0;
+    std::vector<Point> p;
+    for (int k = 0; k < 5; ++k) {
+        const double a = k * 4 * 3.14159265358979 / 5;
+        p.push_back({static_cast<int>(cx + rx * std::cos(a)), static_cast<int>(cy + ry * std::sin(a))});
+    }
+    return p;
+}
+
+// ---- fill and blit against the memory limits -----------------------------------------------
+
+void BM_FillRect_Ours(benchmark::State& state)
+{
+    Surface s(kW, kH);
+    Dc dc(s);
+    const Brush brush(0x336699);
+    for (auto _ : state) {
+        dc.fillRect({0, 0, kW, kH}, brush);
+        benchmark::DoNotOptimize(s.pixels().data());
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
+}
+BENCHMARK(BM_FillRect_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_FillRect_Memset(benchmark::State& state)
+{
+    std::vector<Pixel> buf(static_cast<std::size_t>(kW) * kH);
+    for (auto _ : state) {
+        std::memset(buf.data(), 0x5A, buf.size() * 4);
+        benchmark::DoNotOptimize(buf.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
+}
+BENCHMARK(BM_FillRect_Memset)->Unit(benchmark::kMicrosecond);
+
+void BM_BitBlt_Ours(benchmark::State& state)
+{
+    Surface screen(kW, kH);
+    Dc dc(screen);
+    Dc mem = Dc::createCompatible(&dc);
+    Bitmap bmp(kW, kH);
+    for (Pixel& p : bmp.surface().pixels()) p = 0x123456;
+    auto g = mem.select(bmp);
+    for (auto _ : state) {
+        dc.bitBlt(0, 0, kW, kH, mem, 0, 0, SRCCOPY);
+        benchmark::DoNotOptimize(screen.pixels().data());
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
+}
+BENCHMARK(BM_BitBlt_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_BitBlt_Memcpy(benchmark::State& state)
+{
+    std::vector<Pixel> a(static_cast<std::size_t>(kW) * kH, 0x123456), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
+}
+BENCHMARK(BM_BitBlt_Memcpy)->Unit(benchmark::kMicrosecond);
+
+// ---- shapes against Cairo ---------------------------------------------------------------------
+
+struct CairoCanvas {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    cairo_t* cr = cairo_create(surface);
+    CairoCanvas()
+    {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+        cairo_set_line_width(cr, 1.0);
+    }
+    ~CairoCanvas()
+    {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
+
+void BM_Lines_Ours(benchmark::State& state)
+{
+    Surface s(kW, kH);
+    Dc dc(s);
+    auto pen = dc.select(Pen(PS_SOLID, 1, 0x336699));
+    for (auto _ : state) {
+        for (const Line& l : lines()) {
+            dc.moveTo(l.x0, l.y0);
+            dc.lineTo(l.x1, l.y1);
+        }
+        benchmark::DoNotOptimize(s.pixels().data());
+    }
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * kShapes);
+}
+BENCHMARK(BM_Lines_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Lines_Cairo(benchmark::State& state)
+{
+    CairoCanvas c;
+    for (auto _ : state) {
+        for (const Line& l : lines()) {
+            cairo_move_to(c.cr, l.x0 + 0.5, l.y0 + 0.5);
+            cairo_line_to(c.cr, l.x1 + 0.5, l.y1 + 0.5);
+            cairo_stroke(c.cr);
+        }
+        cairo_surface_flush(c.surface);
+    }
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * kShapes);
+}
+BENCHMARK(BM_Lines_Cairo)->Unit(benchmark::kMicrosecond);
+
+template <class Draw>
+void oursShapes(benchmark::State& state, Draw draw)
+{
+    Surface s(kW, kH);
+    Dc dc(s);
+    auto pen = dc.select(Pen::stock(NULL_PEN));
+    auto brush = dc.select(Brush(0x336699));
+    for (auto _ : state) {
+        for (const Box& b : boxes()) draw(dc, b);
+        benchmark::DoNotOptimize(s.pixels().data());
+    }
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * kShapes);
+}
+
+template <class Draw>
+void cairoShapes(benchmark::State& state, Draw draw)
+{
+    CairoCanvas c;
+    for (auto _ : state) {
+        for (const Box& b : boxes()) {
+            draw(c.cr, b);
+            cairo_fill(c.cr);
+        }
+        cairo_surface_flush(c.surface);
+    }
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * kShapes);
+}
+
+void BM_Rectangles_Ours(benchmark::State& state)
+{
+    oursShapes(state, [](Dc& dc, const Box& b) { dc.rectangle({b.l, b.t, b.r, b.b}); });
+}
+BENCHMARK(BM_Rectangles_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Rectangles_Cairo(benchmark::State& state)
+{
+    cairoShapes(state, [](cairo_t* cr, const Box& b) { cairo_rectangle(cr, b.l, b.t, b.r - b.l - 1, b.b - b.t - 1); });
+}
+BENCHMARK(BM_Rectangles_Cairo)->Unit(benchmark::kMicrosecond);
+
+void BM_Ellipses_Ours(benchmark::State& state)
+{
+    oursShapes(state, [](Dc& dc, const Box& b) { dc.ellipse({b.l, b.t, b.r, b.b}); });
+}
+BENCHMARK(BM_Ellipses_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Ellipses_Cairo(benchmark::State& state)
+{
+    cairoShapes(state, [](cairo_t* cr, const Box& b) {
+        cairo_save(cr);
+        cairo_translate(cr, (b.l + b.r) / 2.0, (b.t + b.b) / 2.0);
+        cairo_scale(cr, (b.r - b.l) / 2.0, (b.b - b.t) / 2.0);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+        cairo_restore(cr);
+    });
+}
+BENCHMARK(BM_Ellipses_Cairo)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygons_Ours(benchmark::State& state)
+{
+    std::vector<std::vector<Point>> polys;
+    for (const Box& b : boxes()) polys.push_back(polygonOf(b));
+    std::size_t i = 0;
+    oursShapes(state, [&](Dc& dc, const Box&) {
+        dc.polygon(polys[i]);
+        i = (i + 1) % polys.size();
+    });
+}
+BENCHMARK(BM_Polygons_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygons_Cairo(benchmark::State& state)
+{
+    std::vector<std::vector<Point>> polys;
+    for (const Box& b : boxes()) polys.push_back(polygonOf(b));
+    std::size_t i = 0;
+    cairoShapes(state, [&](cairo_t* cr, const Box&) {
+        const auto& p = polys[i];
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_move_to(cr, p[0].x, p[0].y);
+        for (std::size_t k = 1; k < p.size(); ++k) cairo_line_to(cr, p[k].x, p[k].y);
+        cairo_close_path(cr);
+        i = (i + 1) % polys.size();
+    });
+}
+BENCHMARK(BM_Polygons_Cairo)->Unit(benchmark::kMicrosecond);
+
+// ---- text against Cairo: 10,000 grey-scale anti-aliased glyphs --------------------------------
+
+const std::string& textLine()
+{
+    static const std::string line = [] {
+        std::string s;
+        while (s.size() < 100) s += "The quick brown fox jumps over the lazy dog 0123456789. ";
+        s.resize(100);
+        return s;
+    }();
+    return line;
+}
+
+void BM_Text_Ours(benchmark::State& state)
+{
+    Surface s(kW, kH);
+    Dc dc(s);
+    LogFont lf;
+    lf.height = -13;
+    lf.faceName = "DejaVu Sans";
+    auto f = dc.select(Font(lf));
+    dc.setBkMode(TRANSPARENT);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) dc.textOut(4, 4 + i * 10, textLine());
+        benchmark::DoNotOptimize(s.pixels().data());
+    }
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 10000);
+}
+BENCHMARK(BM_Text_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Text_Cairo(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 13);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            cairo_move_to(cr, 4, 16 + i * 10);
+            cairo_show_text(cr, textLine().c_str());
+        }
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 10000);
+}
+BENCHMARK(BM_Text_Cairo)->Unit(benchmark::kMicrosecond);
+
+// Collects each run's throughput (CPU time: the machine is shared, wall time is noisy) so the pairs can be compared at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> throughput;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const double secs = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (secs > 0) throughput[r.benchmark_name()] = 1.0 / secs;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<const char*, std::pair<const char*, const char*>> pairs[] = {
+        {"fill", {"BM_FillRect_Ours", "BM_FillRect_Memset"}},
+        {"blit", {"BM_BitBlt_Ours", "BM_BitBlt_Memcpy"}},
+        {"lines", {"BM_Lines_Ours", "BM_Lines_Cairo"}},
+        {"rectangles", {"BM_Rectangles_Ours", "BM_Rectangles_Cairo"}},
+        {"ellipses", {"BM_Ellipses_Ours", "BM_Ellipses_Cairo"}},
+        {"polygons", {"BM_Polygons_Ours", "BM_Polygons_Cairo"}},
+        {"text", {"BM_Text_Ours", "BM_Text_Cairo"}},
+    };
+    for (const auto& [metric, names] : pairs) {
+        const auto a = reporter.throughput.find(names.first), b = reporter.throughput.find(names.second);
+        if (a == reporter.throughput.end() || b == reporter.throughput.end()) continue;
+        std::printf("RATIO %s %.3f\n", metric, a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
