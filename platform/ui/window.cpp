@@ -290,6 +290,7 @@ void sendNcDestroyBottomUp(HWND h)
     w = state().find(h);
     if (!w) return;
     killTimersOf(h);
+    caretWindowGone(h);
     if (state().tracking.hwnd == h) state().tracking = {};
     if (state().lastClick.hwnd == h) state().lastClick = {};
     std::shared_ptr<Window> keep = state().lookup(h);

@@ -4,8 +4,11 @@
 #include "platform/gfx/image_bmp.h"
 #include "platform/gfx/image_ico.h"
 #include "platform/gfx/image_png.h"
+#include "platform/gfx/text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace plat;
 
@@ -199,4 +202,35 @@ TEST(Picture, PartsChosenInHimetric)
     EXPECT_EQ(bottomUp, whole);
     p.render(d3, {0, 0, 10, 10}, {hm.cx / 2 + 1, 0, hm.cx, hm.cy / 2 + 1}); // top right quadrant
     for (Pixel px : part.pixels()) EXPECT_EQ(px, 0x00FF00u);
+}
+
+TEST(Picture, RecordedTextPlaysBack)
+{
+    MetafileRecorder rec;
+    LogFont lf;
+    lf.height = -20;
+    lf.faceName = "DejaVu Sans";
+    Font font(lf);
+    {
+        auto guard = rec.dc().select(font);
+        rec.dc().setBkMode(TRANSPARENT);
+        rec.dc().setTextColor(RGB(0, 0, 255));
+        Rect box{0, 0, 100, 40};
+        rec.dc().drawText("Hi", box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    }
+    Metafile mf = rec.close();
+    mf.setPlaceable(PlaceableHeader{{0, 0, 100, 40}, 96});
+    Surface target(100, 40, kGrey);
+    Dc dc(target);
+    ASSERT_TRUE(Picture::fromMetafile(mf).render(dc, {0, 0, 100, 40}));
+    int blue = 0;
+    Rect ink{100, 40, 0, 0};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (target.pixel(x, y) != kGrey) {
+                ++blue;
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+            }
+    EXPECT_GT(blue, 20);
+    EXPECT_NEAR((ink.left + ink.right) / 2, 50, 4); // centred as drawn
 }
