@@ -88,8 +88,8 @@ std::string captionText(int style, int hour, int minute, int second)
 //   WM_SIZE            back buffer dropped; boxes laid out again with BestFit
 //   WM_ENABLE          enabled: join again when Interval > 0; disabled: leave; both repaint
 //   WM_LBUTTONUP       takes the focus, then the default handling
-//   WM_SETCURSOR       the suite's pointer rules
 //   WM_DESTROY         leave the scheduler
+// Everything else (painting, cursor, colour messages) takes the frame's and framework's handling.
 LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -112,9 +112,6 @@ LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         invalidateControl();
         break;
     case WM_LBUTTONUP: setFocus(m_hWnd); break;
-    case WM_SETCURSOR:
-        if (onSetCursor(static_cast<HWND>(wParam), static_cast<short>(LOWORD(static_cast<DWORD>(lParam))))) return TRUE;
-        break;
     case WM_DESTROY:
         leaveScheduler();
         m_windowCreated = false;
