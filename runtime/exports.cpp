@@ -5,6 +5,7 @@
 #include "runtime/frame3d.h"
 #include "runtime/text3d.h"
 #include "runtime/units.h"
+#include "runtime/wallpaper.h"
 
 #include <cstring>
 #include <string_view>
@@ -25,7 +26,7 @@ int DrawText3D(plat::Dc* dc, const char* text, int length, plat::Rect* rect, pla
     return rt::drawText3D(*dc, s, *rect, format, fontStyle, {textColor, lightColor, shadowColor});
 }
 
-int DrawFrame3D(plat::HWND /*window*/, plat::Dc* dc, int bevelSize, int borderWidth, int borderStyle, int bevelStyle,
+int DrawFrame3D(plat::HWND window, plat::Dc* dc, int bevelSize, int borderWidth, int borderStyle, int bevelStyle,
                 int innerCode, int fillFlag, plat::OLE_COLOR shadowColor, plat::OLE_COLOR lightColor,
                 plat::OLE_COLOR fillColor, plat::OLE_COLOR borderColor, const plat::Bitmap* picture, int autoSize,
                 int /*constantOne*/, int wallpaper, int /*constantZero*/, int innerFace, plat::Rect* rect)
@@ -46,9 +47,8 @@ int DrawFrame3D(plat::HWND /*window*/, plat::Dc* dc, int bevelSize, int borderWi
     frame.autoSize = autoSize != 0;
     frame.wallpaper = wallpaper;
     frame.innerFace = innerFace != 0;
-    // The window would serve the auto-size rule; resizing it needs the window layer, which callers
-    // reach through the C++ API's ClientResizer.
-    *rect = rt::drawFrame3D(*dc, *rect, frame);
+    // The window serves the wallpaper's auto-size rule.
+    *rect = rt::drawFrame3D(*dc, *rect, frame, rt::windowResizer(window));
     return 1;
 }
 

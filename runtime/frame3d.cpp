@@ -117,21 +117,9 @@ plat::Rect drawFrame3D(plat::Dc& dc, const plat::Rect& rect, const Frame3D& fram
         roundClip.emplace(dc, plat::Region::roundRect(device, dx, dy));
     }
 
-    if (borderStyle != kBorderNone) {
-        const plat::Brush borderBrush(TranslateColor3D(frame.borderColor));
-        for (int i = 0; i < borderWidth && !r.isEmpty(); ++i) {
-            if (borderStyle == kBorderRounded) {
-                const plat::Pen pen(plat::PS_SOLID, 1, TranslateColor3D(frame.borderColor));
-                auto penGuard = dc.select(pen);
-                auto brushGuard = dc.select(plat::Brush::null());
-                const int d = std::max(0, diameter - 2 * i);
-                dc.roundRect(r, {d, d});
-            } else {
-                dc.frameRect(r, borderBrush);
-            }
-            r = r.inflated(-1, -1);
-        }
-    }
+    // The border goes on last, so a rounded line keeps its whole curve over the corners of the bevel
+    // and the fill; only the interior rectangle is worked out here.
+    for (int i = 0; i < borderWidth && !r.isEmpty(); ++i) r = r.inflated(-1, -1);
 
     if (bevelSize > 0 && !r.isEmpty()) {
         const int n = std::min({bevelSize, r.width() / 2, r.height() / 2});
@@ -166,6 +154,23 @@ plat::Rect drawFrame3D(plat::Dc& dc, const plat::Rect& rect, const Frame3D& fram
                 };
             }
             drawWallpaper(dc, {interior.left, interior.top, interior.right - 1, interior.bottom - 1}, *frame.picture, options);
+        }
+    }
+    if (borderStyle != kBorderNone) {
+        const plat::COLORREF color = TranslateColor3D(frame.borderColor);
+        const plat::Brush borderBrush(color);
+        plat::Rect ring = outer;
+        for (int i = 0; i < borderWidth && !ring.isEmpty(); ++i) {
+            if (borderStyle == kBorderRounded) {
+                const plat::Pen pen(plat::PS_SOLID, 1, color);
+                auto penGuard = dc.select(pen);
+                auto brushGuard = dc.select(plat::Brush::null());
+                const int d = std::max(0, diameter - 2 * i);
+                dc.roundRect(ring, {d, d});
+            } else {
+                dc.frameRect(ring, borderBrush);
+            }
+            ring = ring.inflated(-1, -1);
         }
     }
     return interior;

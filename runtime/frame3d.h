@@ -20,8 +20,8 @@
 // The bevel size is limited to half the face's smaller side.
 //
 // Rounded corners: the border is a round rectangle whose corner ellipse is kRoundCornerDiameter
-// pixels wide (less for faces too small for it), and nothing of the frame, bevel or fill is painted
-// outside it.
+// pixels wide (less for faces too small for it); nothing of the bevel or fill is painted outside it,
+// and the border line is drawn last so its whole curve shows over the corners of the bevel.
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/geometry.h"

@@ -1,12 +1,29 @@
 #include "runtime/wallpaper.h"
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/styles.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 namespace rt {
+
+ClientResizer windowResizer(plat::HWND window)
+{
+    if (!window) return {};
+    return [window](plat::Size size) {
+        plat::Rect outer;
+        plat::Rect client;
+        if (!plat::getWindowRect(window, outer) || !plat::getClientRect(window, client)) return client;
+        const int width = outer.width() + size.cx - client.width();
+        const int height = outer.height() + size.cy - client.height();
+        plat::setWindowPos(window, 0, 0, 0, width, height, plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+        plat::getClientRect(window, client);
+        return client;
+    };
+}
 
 void drawWallpaper(plat::Dc& dc, plat::Rect inclusive, const plat::Bitmap& bitmap, const WallpaperOptions& options)
 {

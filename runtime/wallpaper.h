@@ -5,6 +5,7 @@
 #include "platform/gfx/brush.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/palette.h"
+#include "platform/types.h"
 
 #include <functional>
 
@@ -24,6 +25,10 @@ enum WallpaperMode : int {
 // Resizes the window that shows the face so that its client area gets `size` (position and z-order
 // kept) and returns the new client rectangle (exclusive). The auto-size rule calls it.
 using ClientResizer = std::function<plat::Rect(plat::Size size)>;
+
+// The resizer for a real window: its outer size grows or shrinks by what the client area must change,
+// position and z-order kept. Null (an empty function) for window 0.
+ClientResizer windowResizer(plat::HWND window);
 
 struct WallpaperOptions {
     int mode = kWallpaperStretch;           // any value other than 1 and 2 stretches

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "editor/model/rc_error.h"
 
@@ -49,6 +50,12 @@ private:
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, std::string_view bytes) : m_target(std::move(target)) {
+    // Saving through a symbolic link replaces the file it points at and keeps the link.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(m_target, ec)) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(m_target, ec);
+        if (!ec) m_target = resolved.string();
+    }
     std::string pattern = m_target + ".tmpXXXXXX";
     Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0) fail("cannot create a file beside", m_target, errno);

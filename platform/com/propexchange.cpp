@@ -22,7 +22,7 @@ std::uint32_t PropExchange::exchangeVersion(std::uint32_t current) {
 template <class T, class Get>
 bool PropExchange::scalar(std::string_view name, T& v, const std::optional<T>& def, BagKind kind, BagValue (*make)(T), Get get) {
     if (!isLoading()) {
-        save(name, make(v));
+        if (!(m_skipDefaults && def && v == *def)) save(name, make(v));
         return true;
     }
     if (const BagValue* stored = load(name)) {
@@ -55,7 +55,7 @@ bool PropExchange::pxSingle(std::string_view name, float& v, std::optional<float
 }
 bool PropExchange::pxString(std::string_view name, std::string& v, std::optional<std::string_view> def) {
     if (!isLoading()) {
-        save(name, BagValue::ofString(v));
+        if (!(m_skipDefaults && def && v == *def)) save(name, BagValue::ofString(v));
         return true;
     }
     if (const BagValue* stored = load(name)) {
@@ -83,7 +83,9 @@ bool PropExchange::pxBlob(std::string_view name, std::vector<std::uint8_t>& v) {
 
 bool PropExchange::pxPicture(std::string_view name, RefPtr<IPictureDisp>& v) {
     if (!isLoading()) {
-        save(name, BagValue::ofPicture(v ? v->saveBytes() : std::vector<std::uint8_t>{}));
+        auto bytes = v ? v->saveBytes() : std::vector<std::uint8_t>{};
+        // An empty picture is the default of every picture property.
+        if (!(m_skipDefaults && bytes.empty())) save(name, BagValue::ofPicture(std::move(bytes)));
         return true;
     }
     if (const BagValue* stored = load(name); stored && (stored->kind == BagKind::Picture || stored->kind == BagKind::Blob)) {
@@ -96,7 +98,8 @@ bool PropExchange::pxPicture(std::string_view name, RefPtr<IPictureDisp>& v) {
 
 bool PropExchange::pxFont(std::string_view name, RefPtr<IFontDisp>& v, const std::optional<FontDesc>& def) {
     if (!isLoading()) {
-        save(name, BagValue::ofFont(v ? v->desc() : def.value_or(FontDesc{})));
+        const FontDesc desc = v ? v->desc() : def.value_or(FontDesc{});
+        if (!(m_skipDefaults && def && desc == *def)) save(name, BagValue::ofFont(desc));
         return true;
     }
     const BagValue* stored = load(name);

@@ -29,6 +29,11 @@ public:
     std::uint32_t exchangeVersion(std::uint32_t current = kPersistVersion);
     std::uint32_t version() const { return m_version; }
 
+    // Saving leaves out values equal to their defaults (text forms list only what differs; loading
+    // gives the default back). Off by default: every value is written.
+    void setSkipDefaults(bool skip) { m_skipDefaults = skip; }
+    bool skipDefaults() const { return m_skipDefaults; }
+
     bool pxShort(std::string_view name, std::int16_t& v, std::optional<std::int16_t> def = std::nullopt);
     bool pxLong(std::string_view name, std::int32_t& v, std::optional<std::int32_t> def = std::nullopt);
     bool pxBool(std::string_view name, bool& v, std::optional<bool> def = std::nullopt);
@@ -51,6 +56,7 @@ private:
     bool scalar(std::string_view name, T& v, const std::optional<T>& def, BagKind kind, BagValue (*make)(T), Get get);
 
     std::uint32_t m_version = kPersistVersion;
+    bool m_skipDefaults = false;
 };
 
 // Exchange over any property bag.

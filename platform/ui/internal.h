@@ -239,6 +239,11 @@ void syncLockKeysFromBackend();
 // Runs the messages other threads sent to this thread's windows.
 void processSentMessages();
 
+// The caret comes off the window around painting and goes with its window.
+void caretBeforePaint(HWND hwnd);
+void caretAfterPaint(HWND hwnd);
+void caretWindowGone(HWND hwnd);
+
 // Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
 void destroyTree(HWND hwnd);

@@ -11,6 +11,8 @@
 #include "platform/ui/vkeys.h"
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <functional>
 
 namespace plat {
@@ -182,9 +184,25 @@ void installStepper()
 
 } // namespace
 
+namespace {
+// Thread numbers handed out in order; a thread is known (and can be posted to) once it asked.
+std::map<DWORD, std::thread::id>& knownThreads()
+{
+    static std::map<DWORD, std::thread::id> threads;
+    return threads;
+}
+} // namespace
+
 DWORD getCurrentThreadId()
 {
-    return static_cast<DWORD>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0x7FFFFFFF) | 1;
+    static std::atomic<DWORD> next{1};
+    thread_local const DWORD id = [] {
+        const DWORD n = next++;
+        std::lock_guard lock(state().queueMutex);
+        knownThreads()[n] = std::this_thread::get_id();
+        return n;
+    }();
+    return id;
 }
 
 namespace ui {
@@ -271,9 +289,22 @@ bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool postThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // Only this thread's queue can be named: thread ids of other threads are not tracked.
-    if (threadId != 0 && threadId != getCurrentThreadId()) return false;
-    return postMessage(0, msg, wParam, lParam);
+    if (threadId == 0 || threadId == getCurrentThreadId()) return postMessage(0, msg, wParam, lParam);
+    UiState& s = state();
+    MSG m;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    fillTime(m);
+    {
+        std::lock_guard lock(s.queueMutex);
+        auto it = knownThreads().find(threadId);
+        if (it == knownThreads().end()) return false;
+        s.queueFor(it->second, false).posted.push_back(m);
+    }
+    s.queueSignal.notify_all();
+    s.backend().wake();
+    return true;
 }
 
 void postQuitMessage(int exitCode)

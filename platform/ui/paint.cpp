@@ -78,6 +78,17 @@ void WindowDc::fillRect(const Rect& rect, COLORREF color)
     }
 }
 
+void WindowDc::invertRect(const Rect& rect)
+{
+    if (!m_surface) return;
+    const Rect target = rect.normalized().offset(m_origin.x, m_origin.y).intersected(m_surface->bounds());
+    for (const Rect& c : m_clip) {
+        const Rect r = target.intersected(c);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (Pixel* p = m_surface->row(y) + r.left; p != m_surface->row(y) + r.right; ++p) *p ^= 0x00FFFFFF;
+    }
+}
+
 Pixel WindowDc::pixel(Point p) const
 {
     if (!m_surface) return 0;
@@ -267,6 +278,7 @@ bool beginPaint(HWND hwnd, PAINTSTRUCT& ps)
 {
     Window* w = state().find(hwnd);
     if (!w) return false;
+    caretBeforePaint(hwnd);
     if (w->ncDirty) {
         w->ncDirty = false;
         sendTo(*w, WM_NCPAINT, 1, 0);
@@ -301,7 +313,9 @@ bool beginPaint(HWND hwnd, PAINTSTRUCT& ps)
 bool endPaint(HWND hwnd, PAINTSTRUCT& ps)
 {
     ps.hdc.release();
-    return state().find(hwnd) != nullptr;
+    if (!state().find(hwnd)) return false;
+    caretAfterPaint(hwnd);
+    return true;
 }
 
 WindowDc getDC(HWND hwnd)

@@ -290,6 +290,7 @@ void sendNcDestroyBottomUp(HWND h)
     w = state().find(h);
     if (!w) return;
     killTimersOf(h);
+    caretWindowGone(h);
     if (state().tracking.hwnd == h) state().tracking = {};
     if (state().lastClick.hwnd == h) state().lastClick = {};
     std::shared_ptr<Window> keep = state().lookup(h);
@@ -840,10 +841,11 @@ void minimizeWindow(HWND hwnd, bool activate)
     if (show) sendShowWindow(hwnd, true);
     w = state().find(hwnd);
     if (!w) return;
-    if (containsOrIs(hwnd, state().focus) && state().focus != hwnd) setFocus(0);
     Rect r;
     placeMinimized(*w, r);
     applyState(hwnd, WS_MINIMIZE, r, show, activate);
+    // A minimised window has no client area to type into: it and its children lose the focus
+    // (activation may have given it to the window just now).
     if (containsOrIs(hwnd, state().focus)) setFocus(0);
 }
 

@@ -152,9 +152,11 @@ HWND getDesktopWindow();
 
 LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
-// Posts to the calling thread's queue when threadId is 0 or this thread's id.
+// Posts to a thread's queue: 0 means the calling thread; other threads are known by the number
+// getCurrentThreadId gave them. False for a thread that never asked for its number.
 bool postThreadMessage(DWORD threadId, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 void postQuitMessage(int exitCode);
+// A small number for the calling thread, the same for its whole life.
 DWORD getCurrentThreadId();
 // Blocks until a message arrives; returns false on WM_QUIT (the message is still filled in), -1 for
 // a bad window filter.

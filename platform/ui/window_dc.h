@@ -40,6 +40,8 @@ public:
     // Minimal drawing the windowing layer itself needs (backgrounds, frames); rectangles are in
     // context coordinates and are clipped.
     void fillRect(const Rect& rect, COLORREF color);
+    // Inverts the colour bits (the caret, drag outlines); doing it twice restores the pixels.
+    void invertRect(const Rect& rect);
     Pixel pixel(Point p) const;
 
     // Tells the back end what was drawn and detaches from the surface. Called by the destructor.

@@ -1,12 +1,16 @@
 #include "runtime/frame3d.h"
 #include "runtime/zb32r60.h"
 
+#include "platform/gfx/pen.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/styles.h"
+#include "platform/ui/window.h"
 
 #include "pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -118,6 +122,23 @@ TEST(Frame3D, RoundedCornersLeaveTheOutsideOfTheCurveUntouched)
     EXPECT_EQ(canvas.at(8, 1), L);
     EXPECT_EQ(canvas.at(8, 14), S);
     EXPECT_EQ(canvas.at(8, 8), F);
+
+    // The whole outline of the round rectangle survives: the bevel and the fill never cover it.
+    Canvas outline(16, 16);
+    {
+        auto pen = outline.dc.select(plat::Pen(plat::PS_SOLID, 1, B));
+        auto brush = outline.dc.select(plat::Brush::null());
+        outline.dc.roundRect({0, 0, 16, 16}, {rt::kRoundCornerDiameter, rt::kRoundCornerDiameter});
+    }
+    int outlinePixels = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (outline.at(x, y) != B) continue;
+            ++outlinePixels;
+            EXPECT_EQ(canvas.at(x, y), B) << x << "," << y;
+        }
+    }
+    EXPECT_GT(outlinePixels, 40);
 }
 
 TEST(Frame3D, FillFlagZeroLeavesTheBackground)
@@ -209,6 +230,48 @@ TEST(Frame3D, APictureCoversTheInteriorWithItsWallpaperMode)
     EXPECT_EQ(canvas.at(4, 2), RGB(101, 101, 0));
     EXPECT_EQ(canvas.at(8, 8), RGB(101, 101, 0));
     EXPECT_EQ(canvas.at(9, 9), L);
+}
+
+} // namespace
+
+namespace {
+
+plat::LRESULT plainProc(plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l)
+{
+    return plat::defWindowProc(h, m, w, l);
+}
+
+TEST(Frame3D, AutoSizeResizesTheWindowSoTheInteriorFitsThePicture)
+{
+    setenv("QUILLON_BACKEND", "headless", 0);
+    plat::WNDCLASS wc;
+    wc.lpfnWndProc = plainProc;
+    wc.lpszClassName = "Frame3DAutoSize";
+    plat::registerClass(wc);
+    const plat::HWND top = plat::createWindowEx(0, "Frame3DAutoSize", "", plat::WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, 0);
+    const plat::HWND child = plat::createWindowEx(0, "Frame3DAutoSize", "", plat::WS_CHILD | plat::WS_BORDER, 5, 6, 40, 30, top);
+    ASSERT_NE(child, 0u);
+    plat::Rect before;
+    plat::getWindowRect(child, before);
+
+    plat::Bitmap picture(3, 2);
+    Canvas canvas(40, 30);
+    plat::Rect client;
+    plat::getClientRect(child, client);
+    // Bevel 1 around a stretched picture: the client must become 3 + 2 by 2 + 2.
+    ::DrawFrame3D(child, &canvas.dc, 1, 0, 0, 0, 3, -1, S, L, F, B, &picture, 1, 1, rt::kWallpaperStretch, 0, 0, &client);
+    plat::getClientRect(child, client);
+    EXPECT_EQ(client.size(), (plat::Size{5, 4}));
+    plat::Rect after;
+    plat::getWindowRect(child, after);
+    EXPECT_EQ(after.topLeft(), before.topLeft()) << "the position is kept";
+
+    // An inner face never resizes the window.
+    plat::Rect face{0, 0, 30, 30};
+    ::DrawFrame3D(child, &canvas.dc, 1, 0, 0, 0, 3, -1, S, L, F, B, &picture, 1, 1, rt::kWallpaperStretch, 0, -1, &face);
+    plat::getClientRect(child, client);
+    EXPECT_EQ(client.size(), (plat::Size{5, 4}));
+    plat::destroyWindow(top);
 }
 
 } // namespace

@@ -24,6 +24,15 @@ std::string scratch(const std::string& name) {
 TEST(Connector, CreateObjectDrivesTheEditorOverTheBus) {
     RefPtr<IDispatch> editor = createObject("Tramlex.RCInterface");
     ASSERT_TRUE(editor);
+    // The class's dispatch identifiers reach the client.
+    for (auto [name, id] : {std::pair{"Visible", 0x68030000}, std::pair{"WindowState", 0x68030002},
+                            std::pair{"OpenRC", 0x60030003}, std::pair{"fetch", 0x60030009}}) {
+        DISPID found = 0;
+        EXPECT_EQ(editor->getIDsOfNames(name, found), S_OK) << name;
+        EXPECT_EQ(found, id) << name;
+    }
+    DISPID none = 0;
+    EXPECT_EQ(editor->getIDsOfNames("Print", none), DISP_E_UNKNOWNNAME);
     // Creating an object shows the editor's main window.
     EXPECT_TRUE(dispGet(*editor, "Visible").isTrue());
 

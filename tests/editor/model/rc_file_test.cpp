@@ -272,6 +272,19 @@ TEST(RcFile, SaveKeepsThePermissionsOfTheReplacedFile) {
                   std::filesystem::perms::group_read);
 }
 
+TEST(RcFile, SaveThroughASymbolicLinkKeepsTheLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "real");
+    writeFile(dir.file("real/strings.rc"), "IDS_A + 1 \"old\"\r\n");
+    std::filesystem::create_symlink("real/strings.rc", dir.path() / "link.rc");
+    RcProject project;
+    project.open(dir.file("link.rc"));
+    project.editCommand(EditMode::Update, "1", "new");
+    project.save(dir.file("link.rc"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.rc"));
+    EXPECT_NE(readFile(dir.file("real/strings.rc")).find("\"new\""), std::string::npos);
+}
+
 TEST(RcFile, PrintSendsTheSameTextWithoutHeaderAndClearsDirty) {
     TempDir dir;
     RcProject project;

@@ -11,6 +11,7 @@
 #include "fake_site.h"
 #include "platform/com/control/control_base.h"
 #include "platform/com/server.h"
+#include "platform/com/typedoc.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
 #include "platform/res/module.h"
@@ -335,4 +336,22 @@ TEST_F(ModuleTest, DrawsItsFaceIntoTheHostsContext) {
     EXPECT_EQ(plat::fromPixel(surface.pixel(5, 4)), 0x00336699u);
     EXPECT_EQ(surface.pixel(6, 4), 0u) << "nothing outside the bounds";
     EXPECT_EQ(surface.pixel(1, 1), 0u);
+}
+
+TEST_F(ModuleTest, ReferenceDocumentationComesFromTheTable) {
+    RefPtr<IDispatch> ctl = createObject(kProgId);
+    const std::string doc = referenceDocumentation(*ctl->typeInfo());
+    for (const char* expected : {
+             "# TestCtl\n",
+             "| Programmatic identifier | \"QTESTCTL.TestCtlCtrl.1\" |",
+             "| `Hour` | 1 | short | get, put | Hour, -1 to 23 |",
+             "| `Secret` | 3 | string | put |",
+             "| `Item(Index As long)` | 4 | string | get, put |",
+             "| `Style` | 7 | TestStyleConstants | get, put | Look |",
+             "| `Add(a As long, [b As long = 10])` | 6 | long |",
+             "| `Changing(ByRef Value As short, ByRef Text As string)` | 1 |",
+             "| `tcRaised` | 1 | Raised |",
+         }) {
+        EXPECT_NE(doc.find(expected), std::string::npos) << expected << "\n" << doc;
+    }
 }

@@ -223,3 +223,29 @@ TEST(FontObject, ChangesAreAnnouncedOncePerRealChange) {
     dispPut(*disp, "Italic", Variant(true));
     EXPECT_EQ(sink->seen.size(), 2u);
 }
+
+TEST(PropExchange, SavingCanLeaveOutDefaults) {
+    MemoryPropertyBag bag;
+    std::int16_t atDefault = 5, changed = 6, noDefault = 5;
+    std::string text = "same";
+    RefPtr<IFontDisp> font = createFont();
+    RefPtr<IPictureDisp> pic = emptyPicture();
+    {
+        BagExchange px(bag, BagExchange::Mode::Save);
+        px.setSkipDefaults(true);
+        px.pxShort("AtDefault", atDefault, std::int16_t{5});
+        px.pxShort("Changed", changed, std::int16_t{5});
+        px.pxShort("NoDefault", noDefault);
+        px.pxString("Text", text, "same");
+        px.pxFont("Font", font);
+        px.pxPicture("Picture", pic);
+    }
+    ASSERT_EQ(bag.size(), 2u);
+    EXPECT_TRUE(bag.read("Changed"));
+    EXPECT_TRUE(bag.read("NoDefault")) << "a value without a default is always written";
+    // Loading gives the left-out values back as their defaults.
+    BagExchange px(bag, BagExchange::Mode::Load);
+    std::int16_t loaded = 0;
+    EXPECT_FALSE(px.pxShort("AtDefault", loaded, std::int16_t{5}));
+    EXPECT_EQ(loaded, 5);
+}

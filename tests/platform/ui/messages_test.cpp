@@ -87,7 +87,7 @@ TEST_F(Messages, ThreadMessagesAndRegisteredNumbers)
 {
     EXPECT_TRUE(postThreadMessage(0, WM_USER + 7, 1, 2));
     EXPECT_TRUE(postThreadMessage(getCurrentThreadId(), WM_USER + 8));
-    EXPECT_FALSE(postThreadMessage(getCurrentThreadId() ^ 0x40000000, WM_USER));
+    EXPECT_FALSE(postThreadMessage(getCurrentThreadId() + 1000, WM_USER)) << "no such thread";
     MSG m;
     ASSERT_TRUE(peekMessage(m, 0, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.hwnd, 0u);
@@ -144,4 +144,19 @@ TEST_F(Messages, SendingFromAnotherThreadRunsOnTheWindowsThread)
     std::thread stale([&] { answer = sendMessage(0xDEAD0001, WM_USER, 0, 0); });
     stale.join();
     EXPECT_EQ(answer, 0);
+}
+
+TEST_F(Messages, ThreadMessagesReachAnotherThreadsQueue)
+{
+    const DWORD main = getCurrentThreadId();
+    DWORD worker = 0;
+    std::thread t([&] {
+        worker = getCurrentThreadId();
+        EXPECT_TRUE(postThreadMessage(main, WM_USER + 30, 7, 0));
+    });
+    t.join();
+    EXPECT_NE(worker, main);
+    MSG m;
+    ASSERT_TRUE(peekMessage(m, 0, WM_USER + 30, WM_USER + 30, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 7u);
 }

@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 #include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/caret.h"
 
 using namespace plat;
 using namespace uitest;
@@ -179,4 +180,37 @@ TEST_F(Paint, SetRedrawOffDropsInvalidation)
     sendMessage(h, WM_SETREDRAW, TRUE);
     invalidateRect(h, nullptr, true);
     EXPECT_TRUE(getUpdateRect(h, nullptr, false));
+}
+
+TEST_F(Paint, CaretBlinksOnVirtualTimeAndSurvivesPainting)
+{
+    const HWND h = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    pump();
+    auto at = [&](Point p) { return fromPixel(getDC(h).pixel(p)); };
+    ASSERT_TRUE(createCaret(h, 2, 10));
+    setCaretPos(5, 5);
+    EXPECT_EQ(at({5, 5}), 0xFFFFFFu) << "created hidden";
+    showCaret(h);
+    EXPECT_EQ(at({6, 14}), 0x000000u) << "shown: the white background inverted";
+    EXPECT_EQ(at({7, 5}), 0xFFFFFFu) << "two pixels wide";
+    advance(getCaretBlinkTime());
+    EXPECT_EQ(at({5, 5}), 0xFFFFFFu) << "blinked off";
+    advance(getCaretBlinkTime());
+    EXPECT_EQ(at({5, 5}), 0x000000u) << "and on again";
+    // Painting over it leaves exactly one caret.
+    invalidateRect(h, nullptr, true);
+    pump();
+    EXPECT_EQ(at({5, 5}), 0x000000u);
+    EXPECT_EQ(at({5, 20}), 0xFFFFFFu);
+    hideCaret(h);
+    hideCaret(h);
+    showCaret(h);
+    EXPECT_EQ(at({5, 5}), 0xFFFFFFu) << "hides nest";
+    showCaret(h);
+    setCaretPos(20, 20);
+    EXPECT_EQ(at({5, 5}), 0xFFFFFFu) << "moved away cleanly";
+    EXPECT_EQ(at({20, 20}), 0x000000u);
+    destroyWindow(h);
+    EXPECT_FALSE(destroyCaret()) << "the caret went with its window";
+    EXPECT_FALSE(showCaret(0));
 }
