@@ -113,7 +113,7 @@ LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONUP: setFocus(m_hWnd); break;
     case WM_SETCURSOR:
-        if (onSetCursor(static_cast<HWND>(wParam), static_cast<short>(LOWORD(static_cast<DWORD>(lParam))))) return TRUE;
+        if (selectCursor(static_cast<HWND>(wParam), static_cast<short>(LOWORD(static_cast<DWORD>(lParam))))) return TRUE;
         break;
     case WM_DESTROY:
         leaveScheduler();
