@@ -760,7 +760,8 @@ int appLoad(lua_State* L) {
         if (luaL_loadfilex(L, code.c_str(), "t") != LUA_OK) lua_error(L);
         lua_call(L, 0, 0);
     }
-    callGlobal(L, form->name() + "_Load", 0, 0);
+    // Load is a run-time event: a form opened for design gets its code but not its start-up.
+    if (!form->designMode()) callGlobal(L, form->name() + "_Load", 0, 0);
     lua_settop(L, formIdx);
     return 1;
 }
