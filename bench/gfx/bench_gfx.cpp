@@ -317,7 +317,13 @@ public:
     {
         for (const Run& r : runs) {
             const double secs = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (secs > 0) throughput[r.benchmark_name()] = 1.0 / secs;
+            if (secs <= 0) continue;
+            // With repetitions the median speaks for the benchmark; a single run speaks for itself.
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") throughput[r.run_name.str()] = 1.0 / secs;
+            } else if (!throughput.count(r.run_name.str())) {
+                throughput[r.run_name.str()] = 1.0 / secs;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -327,7 +333,18 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The machine is shared: unless told otherwise, run each benchmark five times and compare medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
+    bool repsGiven = false;
+    for (int i = 1; i < argc; ++i) repsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!repsGiven) {
+        args.push_back(reps.data());
+        args.push_back(aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, std::pair<const char*, const char*>> pairs[] = {

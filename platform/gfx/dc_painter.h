@@ -65,7 +65,7 @@ public:
                 raster::fillRowRop2(m_surface->row(v.top), v.width() * v.height(), p, rop2);
                 continue;
             }
-            for (int y = v.top; y < v.bottom; ++y) raster::fillRowRop2(m_surface->row(y) + v.left, v.width(), p, rop2);
+            raster::fillRectRop2(m_surface->row(v.top) + v.left, m_surface->width(), v.width(), v.height(), p, rop2);
         }
     }
 

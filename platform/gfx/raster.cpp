@@ -15,32 +15,21 @@ inline void rowLoop(Pixel* dst, int n, Op op)
     for (int i = 0; i < n; ++i) dst[i] = op(dst[i]);
 }
 
+// The row loops are built for the baseline and for AVX2; the loader picks the one the processor runs
+// (wider stores are what fills and copies are bound by).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILLON_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QUILLON_ROW_LOOP
+#endif
+
 // Runs this long are far larger than the caches: streaming stores skip reading the lines first.
 constexpr int kStreamPixels = 1 << 18;
 
-#if defined(__SSE2__)
-// Writes 16-byte-aligned blocks with non-temporal stores; the ragged ends go the ordinary way.
-template <class Gen>
-void streamRow(Pixel* dst, int n, Gen&& gen)
-{
-    int i = 0;
-    while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) {
-        dst[i] = gen(i);
-        ++i;
-    }
-    for (; i + 4 <= n; i += 4) {
-        const __m128i v = _mm_set_epi32(static_cast<int>(gen(i + 3)), static_cast<int>(gen(i + 2)), static_cast<int>(gen(i + 1)),
-                                        static_cast<int>(gen(i)));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
-    }
-    for (; i < n; ++i) dst[i] = gen(i);
-    _mm_sfence();
-}
-#endif
 
 } // namespace
 
-void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
+QUILLON_ROW_LOOP void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
 {
     if (n <= 0) return;
     p &= kRgbMask;
@@ -48,7 +37,12 @@ void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
     case R2_COPYPEN:
 #if defined(__SSE2__)
         if (n >= kStreamPixels) {
-            streamRow(dst, n, [p](int) { return p; });
+            int i = 0;
+            while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) dst[i++] = p;
+            const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+            for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            for (; i < n; ++i) dst[i] = p;
+            _mm_sfence();
             return;
         }
 #endif
@@ -74,7 +68,19 @@ void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
     }
 }
 
-void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t* mask, int period, int phase, int r2)
+QUILLON_ROW_LOOP void fillRectRop2(Pixel* dst, std::ptrdiff_t stride, int n, int rows, Pixel p, int r2)
+{
+    if (n <= 0) return;
+    p &= kRgbMask;
+    if (r2 == R2_COPYPEN) {
+        for (int y = 0; y < rows; ++y, dst += stride)
+            for (int i = 0; i < n; ++i) dst[i] = p;
+        return;
+    }
+    for (int y = 0; y < rows; ++y, dst += stride) fillRowRop2(dst, n, p, r2);
+}
+
+QUILLON_ROW_LOOP void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t* mask, int period, int phase, int r2)
 {
     int k = phase;
     for (int i = 0; i < n; ++i) {
@@ -83,14 +89,25 @@ void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t*
     }
 }
 
-void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int period, int phase, BYTE code)
+QUILLON_ROW_LOOP void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pixel* pattern, int period, int phase, BYTE code)
 {
     if (n <= 0) return;
     switch (code) {
     case 0xCC: // SRCCOPY
 #if defined(__SSE2__)
         if (n >= kStreamPixels) {
-            streamRow(dst, n, [src](int i) { return src[i] & kRgbMask; });
+            int i = 0;
+            while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) {
+                dst[i] = src[i] & kRgbMask;
+                ++i;
+            }
+            const __m128i mask = _mm_set1_epi32(static_cast<int>(kRgbMask));
+            for (; i + 4 <= n; i += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(v, mask));
+            }
+            for (; i < n; ++i) dst[i] = src[i] & kRgbMask;
+            _mm_sfence();
             return;
         }
 #endif

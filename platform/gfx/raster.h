@@ -46,6 +46,8 @@ constexpr Pixel rop3(BYTE code, Pixel p, Pixel s, Pixel d)
 
 // dst[0..n) = rop2(p, dst).
 void fillRowRop2(Pixel* dst, int n, Pixel p, int r2);
+// The same over `rows` rows of `n` pixels, `stride` pixels apart.
+void fillRectRop2(Pixel* dst, std::ptrdiff_t stride, int n, int rows, Pixel p, int r2);
 // dst[i] = rop2(pattern[(phase + i) % period], dst[i]); entries of `mask` that are 0 leave dst alone
 // (a hatched brush on a transparent background). mask may be null.
 void patternRowRop2(Pixel* dst, int n, const Pixel* pattern, const std::uint8_t* mask, int period, int phase, int r2);
@@ -182,6 +184,7 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
     // integer sort orders them by x.
     std::vector<long long> xs;
     std::size_t next = 0;
+    int nextEnd = ymax; // the first row on which an active edge ends
     const int yEnd = std::min(ymax, yTo);
     for (int y = std::max(ymin, yFrom); y < yEnd; ++y) {
         while (next < edges.size() && edges[next].yTop <= y) {
@@ -192,8 +195,13 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
             e.x = static_cast<int>(e.x0 + q);
             e.r = q * e.dy - num;
             active.push_back(&e);
+            nextEnd = std::min(nextEnd, e.yBottom);
         }
-        std::erase_if(active, [y](const Edge* e) { return e->yBottom <= y; });
+        if (y >= nextEnd) {
+            std::erase_if(active, [y](const Edge* e) { return e->yBottom <= y; });
+            nextEnd = ymax;
+            for (const Edge* e : active) nextEnd = std::min(nextEnd, e->yBottom);
+        }
         xs.clear();
         for (Edge* e : active) {
             xs.push_back(static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e->x)) << 32) | (e->dir + 1));

@@ -248,3 +248,39 @@ TEST(SysColors, ClassicSchemeAndOleTranslation)
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(DcMapping, MetricAndEnglishModesMapInchesWithYUp)
+{
+    struct Case {
+        int mode;
+        int unitsPerInch;
+    };
+    for (const Case k : {Case{MM_LOMETRIC, 254}, Case{MM_HIMETRIC, 2540}, Case{MM_LOENGLISH, 100}, Case{MM_HIENGLISH, 1000}, Case{MM_TWIPS, 1440}}) {
+        test::Canvas c(200, 200);
+        c.dc.setMapMode(k.mode);
+        EXPECT_EQ(c.dc.lpToDp(Point{k.unitsPerInch, -k.unitsPerInch}), (Point{96, 96})) << k.mode;
+        c.dc.setWindowExt(1, 1); // fixed extents: ignored
+        EXPECT_EQ(c.dc.lpToDp(Point{k.unitsPerInch, 0}), (Point{96, 0})) << k.mode;
+    }
+}
+
+TEST(DcPalette, SelectedAndRealisedWithoutChangingColours)
+{
+    test::Canvas c(2, 1);
+    const PaletteEntry entries[] = {{255, 0, 0, 0}, {0, 0, 255, 0}, {10, 10, 10, 0}};
+    const Palette pal(entries);
+    EXPECT_EQ(pal.nearestIndex(RGB(250, 5, 5)), 0u);
+    EXPECT_EQ(pal.nearestIndex(RGB(0, 0, 0)), 2u);
+    const Palette old = c.dc.selectPalette(pal);
+    EXPECT_EQ(old.entries().size(), 20u); // the default palette
+    EXPECT_EQ(c.dc.realizePalette(), 0u);
+    EXPECT_TRUE(c.dc.currentPalette().sameObject(pal));
+    c.dc.setPixel(0, 0, RGB(1, 2, 3)); // true colour: no snapping to palette entries
+    EXPECT_EQ(c.dc.getPixel(0, 0), RGB(1, 2, 3));
+}
+
+} // namespace
+} // namespace plat
