@@ -358,7 +358,16 @@ int formAdd(lua_State* L) {
     where.width = optField(L, 4, "width", where.width);
     where.height = optField(L, 4, "height", where.height);
     const int index = static_cast<int>(optField(L, 4, "index", -1));
-    Site& s = f.add(progId, name, where, index);
+    Site* container = nullptr;
+    if (lua_istable(L, 4)) {
+        lua_getfield(L, 4, "container");
+        if (!lua_isnil(L, -1)) {
+            container = &checkControl(L, lua_gettop(L));
+            if (!container->isContainer()) throw DispException(5, "\"" + container->key() + "\" cannot contain other controls");
+        }
+        lua_pop(L, 1);
+    }
+    Site& s = f.add(progId, name, where, index, container);
     pushObject(L, RefPtr<IDispatch>(s.control()));
     return 1;
 }
@@ -1142,6 +1151,7 @@ bool LuaHost::formClosing(Form& form) {
     lua_getglobal(L, (form.name() + "_Unload").c_str());
     if (!lua_isfunction(L, -1)) {
         lua_settop(L, base);
+        if (m_beforeClose) m_beforeClose(form);
         return true;
     }
     lua_pushcfunction(L, traceback);
@@ -1150,6 +1160,7 @@ bool LuaHost::formClosing(Form& form) {
     if (lua_pcall(L, 0, 1, base + 1) != LUA_OK) setPendingError(lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in Unload");
     else cancel = lua_toboolean(L, -1);
     lua_settop(L, base);
+    if (!cancel && m_beforeClose) m_beforeClose(form);
     return !cancel;
 }
 
