@@ -364,6 +364,18 @@ TEST_F(Frame, ReadingAnActionPropertyRaisesTheWriteOnlyError)
     }
 }
 
+TEST_F(Frame, RunningOutOfMemoryBecomesError7)
+{
+    EXPECT_EQ(ctrl->withMemoryGuard([] { return 5; }), 5);
+    try {
+        ctrl->withMemoryGuard([]() -> int { throw std::bad_alloc(); });
+        ADD_FAILURE() << "no error";
+    } catch (const DispException& e) {
+        EXPECT_EQ(e.number(), 7);
+        EXPECT_EQ(e.description(), "Out of memory");
+    }
+}
+
 // ---- keyboard, colours, about box, metafile -------------------------------------------------------------
 
 TEST_F(Frame, NavigationKeysGoStraightToTheControlsWindow)
