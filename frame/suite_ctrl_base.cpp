@@ -5,7 +5,7 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/res/resources.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/vkeys.h"
+#include "platform/ui/window_dc.h"
 
 #include "frame/pointers.h"
 #include "runtime/about_dlg.h"
@@ -148,7 +148,7 @@ plat::HCURSOR CSuiteCtrlBase::pointerCursor() const
     return id ? plat::loadStandardCursor(id) : nullptr;
 }
 
-bool CSuiteCtrlBase::onSetCursor(plat::HWND cursorWindow, int hitTest)
+bool CSuiteCtrlBase::selectCursor(plat::HWND cursorWindow, int hitTest)
 {
     if (m_mousePointer == kPointerDefault || !ambientUserMode()) return false;
     if (!m_hWnd || cursorWindow != m_hWnd || hitTest != plat::HTCLIENT) return false;
@@ -159,20 +159,30 @@ bool CSuiteCtrlBase::onSetCursor(plat::HWND cursorWindow, int hitTest)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Keyboard and colour messages
+// Window messages
 // ---------------------------------------------------------------------------------------------------
 
-bool CSuiteCtrlBase::preTranslateMessage(const plat::MSG& msg)
+namespace {
+
+// Colour messages as sent to a parent and as reflected back to the control (0x2000 above them).
+constexpr plat::UINT kReflected = 0x2000;
+bool isColorMessage(plat::UINT msg)
 {
-    if (msg.message != plat::WM_KEYDOWN && msg.message != plat::WM_KEYUP) return false;
-    if (!m_hWnd || (msg.hwnd != m_hWnd && !plat::isChild(m_hWnd, msg.hwnd))) return false;
-    const auto key = msg.wParam;
-    const bool navigation = (key >= plat::VK_PRIOR && key <= plat::VK_DOWN) || key == plat::VK_INSERT || key == plat::VK_DELETE;
-    if (!navigation) return false;
-    const plat::WNDPROC proc = plat::getWindowProc(m_hWnd);
-    if (!proc) return false;
-    plat::callWindowProc(proc, m_hWnd, msg.message, msg.wParam, msg.lParam);
-    return true;
+    const plat::UINT m = msg >= kReflected ? msg - kReflected : msg;
+    return m >= plat::WM_CTLCOLORMSGBOX && m <= plat::WM_CTLCOLORSTATIC;
+}
+
+} // namespace
+
+plat::LRESULT CSuiteCtrlBase::windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    if (msg == plat::WM_SETCURSOR) {
+        if (selectCursor(static_cast<plat::HWND>(wParam), plat::LOWORD(static_cast<plat::DWORD>(lParam)))) return 1;
+    } else if (isColorMessage(msg) && wParam) {
+        auto* windowDc = reinterpret_cast<plat::WindowDc*>(wParam);
+        return reinterpret_cast<plat::LRESULT>(&onCtlColor(windowDc->dc()));
+    }
+    return ControlBase::windowProc(msg, wParam, lParam);
 }
 
 const plat::Brush& CSuiteCtrlBase::onCtlColor(plat::Dc& dc)

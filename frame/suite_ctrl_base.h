@@ -5,7 +5,8 @@
 //   - MousePointer (0-15, 99) and MouseIcon (icon or nothing) with their cursor rules;
 //   - the shared BorderStyle (0 none, 1 single);
 //   - error raising through the message library (optionally with the network tag);
-//   - the keyboard convention (navigation keys go to the control's own window first);
+//   - the keyboard convention (navigation keys go to the control's own window first; the framework's
+//     preTranslateMessage does it for every control);
 //   - the reflected colour message answer (BackColor, ForeColor, the background brush);
 //   - the about box;
 //   - off-screen rendering for metafile targets.
@@ -24,6 +25,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <string_view>
 
 namespace frame {
@@ -57,21 +60,34 @@ public:
     // The read of a write-only (action) property.
     [[noreturn]] void raiseWriteOnly() const { raiseError(static_cast<int>(plat::com::HostError::PropertyWriteOnly)); }
     const MessageLibrary& messageLibrary() const { return *m_messages; }
+    // Runs `work`; running out of memory inside it (growing a table, a list) raises error 7.
+    template <class F>
+    decltype(auto) withMemoryGuard(F&& work) const
+    {
+        try {
+            return std::forward<F>(work)();
+        } catch (const std::bad_alloc&) {
+            raiseError(static_cast<int>(plat::com::HostError::OutOfMemory));
+        }
+    }
 
-    // ---- window messages (called by the control's window procedure) ------------------------------------
-    // WM_SETCURSOR: true when the control set the cursor (the message is handled), false when the
-    // default handling must run.
-    bool onSetCursor(plat::HWND cursorWindow, int hitTest);
-    // Before the host's dialog manager: navigation keys (Page Up/Down, End, Home, arrows, Insert,
-    // Delete) go straight to the control's window procedure. True when the message was taken.
-    bool preTranslateMessage(const plat::MSG& msg);
-    // The reflected colour message: colours set on the context, the background brush returned.
+    // ---- window messages ---------------------------------------------------------------------------
+    // WM_SETCURSOR for the window under the cursor: true when the control set the cursor (the message
+    // is handled), false when the default handling must run. Only in run mode, only for the control's
+    // own window and only over its client area.
+    bool selectCursor(plat::HWND cursorWindow, int hitTest);
+    // The colour message (and its reflected form): colours set on the context, the background brush
+    // returned.
     const plat::Brush& onCtlColor(plat::Dc& dc);
     const plat::Brush& backgroundBrush() const { return m_backBrush; }
     // The cursor the control shows over its client area in run mode; null for none.
     plat::HCURSOR pointerCursor() const;
 
 protected:
+    // Adds cursor selection (WM_SETCURSOR) and the colour messages to the framework's cracking. The
+    // colour messages carry the context as a WindowDc* in wParam, as every message that hands over a
+    // context does, and answer a const plat::Brush* that lives as long as the control.
+    plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     void onResetState() override;
     void onBackColorChanged() override;
     void onAboutBox() override;

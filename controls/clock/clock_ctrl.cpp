@@ -88,8 +88,8 @@ std::string captionText(int style, int hour, int minute, int second)
 //   WM_SIZE            back buffer dropped; boxes laid out again with BestFit
 //   WM_ENABLE          enabled: join again when Interval > 0; disabled: leave; both repaint
 //   WM_LBUTTONUP       takes the focus, then the default handling
-//   WM_SETCURSOR       the suite's pointer rules
 //   WM_DESTROY         leave the scheduler
+// Everything else (painting, cursor, colour messages) takes the frame's and framework's handling.
 LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -112,9 +112,6 @@ LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         invalidateControl();
         break;
     case WM_LBUTTONUP: setFocus(m_hWnd); break;
-    case WM_SETCURSOR:
-        if (onSetCursor(static_cast<HWND>(wParam), static_cast<short>(LOWORD(static_cast<DWORD>(lParam))))) return TRUE;
-        break;
     case WM_DESTROY:
         leaveScheduler();
         m_windowCreated = false;
@@ -122,6 +119,32 @@ LRESULT CKvClockCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default: break;
     }
     return CSuiteCtrlBase::windowProc(msg, wParam, lParam);
+}
+
+// A container that does not activate its controls in place still gets a clock that runs: the clock
+// makes its window in the container's window, and the container places it like any windowed control.
+void CKvClockCtrl::ensureWindow()
+{
+    if (m_hWnd) return;
+    const auto site = clientSite();
+    if (!site) return;
+    const auto container = plat::com::queryInterface<plat::com::IDispatch>(site->container());
+    if (!container) return;
+    HWND parent = 0;
+    Rect place{};
+    try {
+        plat::com::Variant l;
+        if (plat::com::SUCCEEDED(plat::com::dispGet(*container, "hWnd").tryChangeType(plat::com::VT_I4, l))) parent = static_cast<HWND>(l.i4());
+        if (const auto ext = site->extender()) {
+            plat::com::Variant w, h;
+            if (plat::com::SUCCEEDED(plat::com::dispGet(*ext, "Width").tryChangeType(plat::com::VT_I4, w)) &&
+                plat::com::SUCCEEDED(plat::com::dispGet(*ext, "Height").tryChangeType(plat::com::VT_I4, h))) {
+                place = Rect{0, 0, rt::XTwipsToPixels(w.i4()), rt::YTwipsToPixels(h.i4())};
+            }
+        }
+    } catch (const plat::com::DispException&) {
+    }
+    if (isWindow(parent)) inPlaceActivate(parent, place);
 }
 
 void CKvClockCtrl::onSize(Size)
@@ -206,6 +229,7 @@ void CKvClockCtrl::onResetState()
     CSuiteCtrlBase::onResetState();
     setDefaults();
     setText(ambientDisplayName());
+    ensureWindow();
     findFormWindow();
     layoutBoxes();
 }
@@ -553,7 +577,7 @@ void CKvClockCtrl::doPropExchange(plat::com::PropExchange& px)
     }
     px.pxBool("BestFit", m_bestFit, false);
     if (loading) {
-        recreateControlWindow();
+        if (!recreateControlWindow()) ensureWindow();
         findFormWindow();
         // Sane values only: a stored set must not put the data out of the ranges the setters keep.
         m_style = std::clamp<std::int16_t>(m_style, 0, 7);

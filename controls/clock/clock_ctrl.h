@@ -179,6 +179,7 @@ private:
     Box pixelBox(Part p) const;
 
     bool runMode() const { return ambientUserMode(); }
+    void ensureWindow();
     void joinScheduler();
     void leaveScheduler();
     void findFormWindow();

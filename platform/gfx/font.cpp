@@ -11,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -425,6 +426,12 @@ Font::Font(const LogFont& description)
         return;
     }
     slot = face;
+    // The last few realised faces stay alive even when no font holds them: text drawn under a
+    // scaling mapping realises a device-size font on every call, and reopening the face file and
+    // rendering its glyphs again each time would dominate the drawing.
+    static std::array<std::shared_ptr<const FontFace>, 32> recent;
+    static std::size_t nextRecent = 0;
+    recent[nextRecent++ % recent.size()] = face;
     m_face = std::move(face);
     // Drop entries whose faces have gone, so the table does not grow with every size ever asked for.
     if (cache.size() > 256) {

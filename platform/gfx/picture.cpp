@@ -5,6 +5,7 @@
 #include "platform/gfx/image_ico.h"
 #include "platform/gfx/image_png.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -127,6 +128,12 @@ Picture Picture::load(std::span<const std::uint8_t> bytes)
 
 Picture Picture::loadFile(const std::string& path)
 {
+    // Larger than any picture the size limits allow: refused before it is read into memory.
+    constexpr std::uintmax_t kMaxFileBytes = 1ull << 30;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw ImageError("picture: cannot open " + path);
+    if (size > kMaxFileBytes) throw ImageError("picture: " + path + " is too large");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ImageError("picture: cannot open " + path);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

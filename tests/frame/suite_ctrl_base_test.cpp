@@ -5,6 +5,8 @@
 #include "platform/com/propbag.h"
 #include "platform/com/site.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/metafile.h"
+#include "platform/ui/styles.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/res/resources.h"
 #include "platform/ui/message_box.h"
@@ -37,11 +39,18 @@ class TestCtrl : public frame::CSuiteCtrlBase {
 public:
     const ClassInfo& classInfo() const override;
     void setFileWrite(std::int16_t v) { written = v; }
-    void attachWindow(HWND h) { m_hWnd = h; }
     using frame::CSuiteCtrlBase::onDrawMetafile;
     std::int16_t written = 0;
+    bool halves = false; // draw a red left half and a blue right half instead of the background
 
 protected:
+    void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override
+    {
+        if (!halves) return CSuiteCtrlBase::onDraw(dc, bounds, invalid);
+        const int mid = (bounds.left + bounds.right) / 2;
+        dc.fillRect({bounds.left, bounds.top, mid, bounds.bottom}, plat::Brush(plat::RGB(255, 0, 0)));
+        dc.fillRect({mid, bounds.top, bounds.right, bounds.bottom}, plat::Brush(plat::RGB(0, 0, 255)));
+    }
     void doPropExchange(PropExchange& px) override
     {
         CSuiteCtrlBase::doPropExchange(px);
@@ -99,7 +108,7 @@ public:
     bool onRequestEdit(DISPID) override { return true; }
 };
 
-// ---- a window for the control ------------------------------------------------------------------------
+// ---- the control's window, watched through a subclass -------------------------------------------------
 
 struct Logged {
     HWND hwnd;
@@ -108,13 +117,16 @@ struct Logged {
     LPARAM lParam;
 };
 std::vector<Logged> g_log;
-TestCtrl* g_ctrl = nullptr;
+plat::WNDPROC g_controlProc = nullptr;
 
-LRESULT ctrlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT watchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     g_log.push_back({hwnd, msg, wParam, lParam});
-    if (msg == plat::WM_SETCURSOR && g_ctrl && g_ctrl->onSetCursor(static_cast<HWND>(wParam), plat::LOWORD(static_cast<plat::DWORD>(lParam))))
-        return 1;
+    return plat::callWindowProc(g_controlProc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT formProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     return plat::defWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -124,7 +136,7 @@ protected:
     {
         setenv("QUILLON_BACKEND", "headless", 0);
         plat::WNDCLASS wc;
-        wc.lpfnWndProc = ctrlProc;
+        wc.lpfnWndProc = formProc;
         wc.lpszClassName = "SuiteFrameTest";
         plat::registerClass(wc);
     }
@@ -138,20 +150,20 @@ protected:
         ctrl->setClientSite(site);
         ctrl->initNew();
         ctrl->advisePropertyNotify(changes);
-        g_ctrl = ctrl.get();
         g_log.clear();
     }
     void TearDown() override
     {
-        if (window) plat::destroyWindow(window);
-        g_ctrl = nullptr;
+        ctrl->inPlaceDeactivate();
+        if (top) plat::destroyWindow(top);
     }
 
+    // The control activated in place on a form, its window watched.
     HWND withWindow()
     {
         top = plat::createWindowEx(0, "SuiteFrameTest", "Form", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 300, 200, 0);
-        window = plat::createWindowEx(0, "SuiteFrameTest", "", plat::WS_CHILD | plat::WS_VISIBLE, 10, 10, 100, 50, top);
-        ctrl->attachWindow(window);
+        const HWND window = ctrl->inPlaceActivate(top, {10, 10, 110, 60});
+        g_controlProc = plat::setWindowProc(window, watchProc);
         g_log.clear();
         return window;
     }
@@ -172,7 +184,6 @@ protected:
     RefPtr<Site> site;
     RefPtr<Changes> changes;
     HWND top = 0;
-    HWND window = 0;
 };
 
 plat::Bitmap smallBitmap()
@@ -225,27 +236,43 @@ TEST_F(Frame, ChangingThePointerReevaluatesTheCursorAtOnce)
     EXPECT_EQ(plat::getCursor(), plat::loadStandardCursor(plat::IDC_IBEAM));
 }
 
+TEST_F(Frame, APointerChangedWhileTheMouseIsElsewhereLeavesTheCursorToTheDefault)
+{
+    const HWND hwnd = withWindow();
+    plat::Rect onScreen;
+    ASSERT_TRUE(plat::getWindowRect(hwnd, onScreen));
+    plat::setCursorPos(onScreen.right + 30, onScreen.bottom + 30); // over the form, not the control
+    plat::setCursor(nullptr);
+    setPointer(3);
+    // The window's default handling chose the cursor, not the control.
+    EXPECT_NE(plat::getCursor(), plat::loadStandardCursor(plat::IDC_IBEAM));
+}
+
 TEST_F(Frame, CursorSelectionOnlyInRunModeOverTheClientArea)
 {
     const HWND hwnd = withWindow();
     setPointer(2);
     plat::setCursor(nullptr);
-    EXPECT_FALSE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCAPTION)));
-    EXPECT_FALSE(ctrl->onSetCursor(top, static_cast<int>(plat::HTCLIENT)));
-    EXPECT_TRUE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_FALSE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCAPTION)));
+    EXPECT_FALSE(ctrl->selectCursor(top, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_TRUE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_EQ(plat::getCursor(), plat::loadStandardCursor(plat::IDC_CROSS));
+    // The same through the window's own message.
+    plat::setCursor(nullptr);
+    EXPECT_EQ(plat::sendMessage(hwnd, plat::WM_SETCURSOR, hwnd, plat::MAKELPARAM(static_cast<plat::WORD>(plat::HTCLIENT), static_cast<plat::WORD>(plat::WM_MOUSEMOVE))), 1);
     EXPECT_EQ(plat::getCursor(), plat::loadStandardCursor(plat::IDC_CROSS));
 
     // Design mode: the pointer has no effect.
     site->ambients[DISPID_AMBIENT_USERMODE] = Variant(false);
     ctrl->ambientPropertyChanged(DISPID_AMBIENT_USERMODE);
     plat::setCursor(nullptr);
-    EXPECT_FALSE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_FALSE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
     EXPECT_EQ(plat::getCursor(), nullptr);
 
     // Pointer 0 leaves the cursor to the default handling.
     site->ambients[DISPID_AMBIENT_USERMODE] = Variant(true);
     setPointer(0);
-    EXPECT_FALSE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_FALSE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
 }
 
 TEST_F(Frame, EveryPointerValueHasItsCursor)
@@ -269,13 +296,13 @@ TEST_F(Frame, MouseIconTakesIconsOrNothingAndPointer99UsesIt)
     setPointer(99);
     // 99 with an empty icon: the control leaves the cursor as the system shows it.
     plat::setCursor(nullptr);
-    EXPECT_FALSE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_FALSE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
     EXPECT_EQ(plat::getCursor(), nullptr);
 
     const auto icon = rt::test::FakePicture::make(smallBitmap(), PICTYPE_ICON);
     dispPut(*ctrl, "MouseIcon", Variant(RefPtr<IDispatch>(static_cast<IDispatch*>(static_cast<rt::test::FakePicture*>(icon.get())))));
     EXPECT_EQ(changes->ids.back(), 80);
-    EXPECT_TRUE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_TRUE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
     ASSERT_NE(plat::getCursor(), nullptr);
     EXPECT_FALSE(plat::getCursor()->isStandard());
     EXPECT_EQ(plat::getCursor()->image().size(), (plat::Size{4, 4}));
@@ -288,7 +315,7 @@ TEST_F(Frame, MouseIconTakesIconsOrNothingAndPointer99UsesIt)
     // Nothing (an empty picture) is accepted and drops the custom cursor.
     ctrl->setMouseIcon(emptyPicture());
     EXPECT_EQ(ctrl->mouseIcon()->pictureType(), PICTYPE_NONE);
-    EXPECT_FALSE(ctrl->onSetCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
+    EXPECT_FALSE(ctrl->selectCursor(hwnd, static_cast<int>(plat::HTCLIENT)));
 }
 
 TEST_F(Frame, ReadingMouseIconInRunModeGivesAnEmptyPicture)
@@ -322,8 +349,12 @@ TEST_F(Frame, PointerPropertiesPersistAndBadStoredValuesFallBack)
 
 TEST_F(Frame, TheSharedBorderStyleTakesOnlyNoneAndSingle)
 {
+    withWindow();
     dispPut(*ctrl, "BorderStyle", Variant(std::int16_t{1}));
     EXPECT_EQ(ctrl->borderStyle(), 1);
+    // The window is made again with a border.
+    ASSERT_NE(ctrl->hWnd(), 0u);
+    EXPECT_NE(plat::getWindowLong(ctrl->hWnd(), plat::GWL_STYLE) & static_cast<plat::LONG>(plat::WS_BORDER), 0);
     try {
         dispPut(*ctrl, "BorderStyle", Variant(std::int16_t{2}));
         ADD_FAILURE() << "2 accepted";
@@ -344,6 +375,18 @@ TEST_F(Frame, ReadingAnActionPropertyRaisesTheWriteOnlyError)
     } catch (const DispException& e) {
         EXPECT_EQ(e.number(), 394);
         EXPECT_EQ(e.description(), "Unable to read write-only property.");
+    }
+}
+
+TEST_F(Frame, RunningOutOfMemoryBecomesError7)
+{
+    EXPECT_EQ(ctrl->withMemoryGuard([] { return 5; }), 5);
+    try {
+        ctrl->withMemoryGuard([]() -> int { throw std::bad_alloc(); });
+        ADD_FAILURE() << "no error";
+    } catch (const DispException& e) {
+        EXPECT_EQ(e.number(), 7);
+        EXPECT_EQ(e.description(), "Out of memory");
     }
 }
 
@@ -379,6 +422,22 @@ TEST_F(Frame, NavigationKeysGoStraightToTheControlsWindow)
 }
 
 TEST_F(Frame, ColourMessagesAnswerWithTheTranslatedColoursAndTheBrush)
+{
+    const HWND hwnd = withWindow();
+    ctrl->setBackColor(0x00223344);
+    ctrl->setForeColor(0x80000008); // window text
+    plat::WindowDc wdc = plat::getDC(hwnd);
+    for (UINT msg : {plat::WM_CTLCOLOREDIT, 0x2000 + plat::WM_CTLCOLORLISTBOX}) {
+        wdc.dc().setBkColor(0);
+        const LRESULT answer = plat::sendMessage(hwnd, msg, reinterpret_cast<WPARAM>(&wdc), 0);
+        EXPECT_EQ(answer, reinterpret_cast<LRESULT>(&ctrl->backgroundBrush())) << msg;
+        EXPECT_EQ(ctrl->backgroundBrush().color(), 0x00223344u);
+        EXPECT_EQ(wdc.dc().getBkColor(), 0x00223344u);
+        EXPECT_EQ(wdc.dc().getTextColor(), plat::sysColor(plat::COLOR_WINDOWTEXT));
+    }
+}
+
+TEST_F(Frame, ColourAnswerFollowsBackColorChanges)
 {
     ctrl->setBackColor(0x80000005); // window background
     ctrl->setForeColor(0x00102030);
@@ -453,6 +512,24 @@ TEST_F(Frame, AMetafileTargetGetsTheFaceAsOneStretchedBitmap)
     ASSERT_EQ(blit.pixels.size(), (plat::Size{60, 30}));
     EXPECT_EQ(plat::fromPixel(blit.pixels.pixel(0, 0) & 0xFFFFFF), 0x00336699u);
     EXPECT_EQ(plat::fromPixel(blit.pixels.pixel(59, 29) & 0xFFFFFF), 0x00336699u);
+}
+
+TEST_F(Frame, TheMetafileReplaysTheFaceStretchedToItsTarget)
+{
+    ctrl->halves = true;
+    plat::MetafileRecorder recorder;
+    // The control is 40 x 20 (its window); the target is twice as wide.
+    withWindow();
+    plat::setWindowPos(ctrl->hWnd(), 0, 0, 0, 40, 20, plat::SWP_NOMOVE | plat::SWP_NOZORDER);
+    ctrl->draw(recorder.dc(), {0, 0, 80, 20});
+    const plat::Metafile metafile = recorder.close();
+    plat::Surface out(80, 20, plat::toPixel(plat::RGB(1, 1, 1)));
+    plat::Dc dc(out);
+    ASSERT_TRUE(metafile.play(dc));
+    EXPECT_EQ(plat::fromPixel(out.pixel(0, 0)), plat::RGB(255, 0, 0));
+    EXPECT_EQ(plat::fromPixel(out.pixel(39, 19)), plat::RGB(255, 0, 0));
+    EXPECT_EQ(plat::fromPixel(out.pixel(40, 0)), plat::RGB(0, 0, 255));
+    EXPECT_EQ(plat::fromPixel(out.pixel(79, 19)), plat::RGB(0, 0, 255));
 }
 
 } // namespace

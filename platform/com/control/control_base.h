@@ -227,7 +227,9 @@ protected:
     virtual bool onKeyDown(UINT vk, LPARAM flags);
     virtual bool onKeyUp(UINT vk, LPARAM flags);
     virtual bool onChar(UINT ch, LPARAM flags);
-    virtual bool onSetCursor(UINT hitTest, UINT mouseMsg) { (void)hitTest; (void)mouseMsg; return false; }
+    // WM_SETCURSOR: `cursorWindow` is the window under the pointer, `hitTest` where on it. True when the
+    // control set the cursor itself.
+    virtual bool onSetCursor(HWND cursorWindow, int hitTest) { (void)cursorWindow; (void)hitTest; return false; }
     // Window styles of the control's window (WS_BORDER follows BorderStyle).
     virtual DWORD windowStyle() const;
 

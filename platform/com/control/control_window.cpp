@@ -232,7 +232,7 @@ LRESULT ControlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!onChar(static_cast<UINT>(wParam), lParam)) return 0;
         break;
     case WM_SETCURSOR:
-        if (onSetCursor(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)))) return 1;
+        if (onSetCursor(static_cast<HWND>(wParam), static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))))) return 1;
         break;
     case WM_DESTROY: {
         const LRESULT r = defWindowProc(h, msg, wParam, lParam);

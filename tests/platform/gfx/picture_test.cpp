@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace plat;
 
@@ -233,4 +234,21 @@ TEST(Picture, RecordedTextPlaysBack)
             }
     EXPECT_GT(blue, 20);
     EXPECT_NEAR((ink.left + ink.right) / 2, 50, 4); // centred as drawn
+}
+
+TEST(Picture, LoadsFromAFile)
+{
+    const std::string path = ::testing::TempDir() + "picture_test.png";
+    const Bytes png = encodePng(quadrants());
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+    Picture p = Picture::loadFile(path);
+    EXPECT_EQ(p.type(), PICTYPE_BITMAP);
+    EXPECT_EQ(p.save(), png);
+    std::remove(path.c_str());
+    EXPECT_THROW(Picture::loadFile(path), ImageError);
 }
