@@ -406,8 +406,19 @@ void DcPainter::fillPolygon(std::span<const Point> points, std::span<const int> 
     const RealBrush brush = realize(m_dc.m_state.brush);
     if (!brush.null) {
         const int rop = m_dc.m_state.rop2;
-        raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode,
-                             [&](int y, int x0, int x1) { spanBrush(brush, y, x0, x1, rop); }, bounds().top, bounds().bottom);
+        if (brush.solid && m_clip.size() == 1) {
+            // The common case: one colour, one clip rectangle; spans go straight to the row loop.
+            const Rect c = m_clip.front();
+            const Pixel color = brush.color;
+            raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
+                x0 = std::max(x0, c.left);
+                x1 = std::min(x1, c.right);
+                if (x0 < x1) raster::fillRowRop2(m_surface->row(y) + x0, x1 - x0, color, rop);
+            }, c.top, c.bottom);
+        } else {
+            raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode,
+                                 [&](int y, int x0, int x1) { spanBrush(brush, y, x0, x1, rop); }, bounds().top, bounds().bottom);
+        }
     }
     std::size_t base = 0;
     for (int c : counts) {
