@@ -431,8 +431,12 @@ void DcPainter::fillPolygon(std::span<const Point> points, std::span<const int> 
 
 void DcPainter::paintRegion(const Region& region, const RealBrush& brush, int rop2)
 {
-    for (const Rect& r : region.rects())
-        for (int y = r.top; y < r.bottom; ++y) spanBrush(brush, y, r.left, r.right, rop2);
+    // Only the visible rows: a region may be far taller than the surface.
+    const Rect vis = bounds();
+    for (const Rect& r : region.rects()) {
+        const Rect v = r.intersected(vis);
+        for (int y = v.top; y < v.bottom; ++y) spanBrush(brush, y, v.left, v.right, rop2);
+    }
 }
 
 bool DcPainter::floodFill(Point seed, COLORREF color, UINT type)

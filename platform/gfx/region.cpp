@@ -176,29 +176,33 @@ Region Region::combine(const Region& a, const Region& b, int mode)
 
 Region Region::fromRects(std::span<const Rect> rects)
 {
-    // Gather everything as single-row-free bands: split by all y edges, then union the spans per band.
+    // A sweep from top to bottom: at each band edge the rectangles covering the band are the
+    // active ones, merged left to right. Cost follows the rectangles per band, not their total.
+    std::vector<Rect> sorted;
     std::vector<int> ys;
-    for (auto& r : rects) {
+    for (const Rect& r : rects) {
         if (r.isEmpty()) continue;
+        sorted.push_back(r);
         ys.push_back(r.top);
         ys.push_back(r.bottom);
     }
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    std::vector<Rect> sorted;
-    for (auto& r : rects)
-        if (!r.isEmpty()) sorted.push_back(r);
-    std::sort(sorted.begin(), sorted.end(), [](const Rect& p, const Rect& q) { return p.left < q.left; });
-    std::vector<Rect> out;
+    std::sort(sorted.begin(), sorted.end(), [](const Rect& p, const Rect& q) { return p.top < q.top; });
+    std::vector<Rect> out, active;
     std::vector<Interval> cur;
+    std::size_t next = 0;
     for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
+        const int y = ys[k];
+        while (next < sorted.size() && sorted[next].top <= y) active.push_back(sorted[next++]);
+        std::erase_if(active, [y](const Rect& r) { return r.bottom <= y; });
+        std::sort(active.begin(), active.end(), [](const Rect& p, const Rect& q) { return p.left < q.left; });
         cur.clear();
-        for (auto& r : sorted) {
-            if (r.top > ys[k] || r.bottom <= ys[k]) continue;
+        for (const Rect& r : active) {
             if (!cur.empty() && r.left <= cur.back().x1) cur.back().x1 = std::max(cur.back().x1, r.right);
             else cur.push_back({r.left, r.right});
         }
-        for (auto& iv : cur) out.push_back({iv.x0, ys[k], iv.x1, ys[k + 1]});
+        for (auto& iv : cur) out.push_back({iv.x0, y, iv.x1, ys[k + 1]});
     }
     Region reg;
     reg.setCanonical(std::move(out));
