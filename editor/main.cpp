@@ -50,7 +50,7 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
     std::string error;
     bool serving = server.start(error) >= 0;
     if (!serving) {
-        std::fprintf(stderr, "tramlex: %s\n", error.c_str());
+        std::fprintf(stderr, "tramlex: %s%s\n", error.c_str(), automation ? "" : "; no automation in this editor");
         if (automation) return 1;
     }
     if (!automation) {
@@ -62,13 +62,15 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
         server.watch([&loop] { loop.wake(); });
         if (server.dispatch() < 0) return 1;
     }
-    return loop.run([&] {
+    bool sessionEnded = false;
+    const int code = loop.run([&] {
         int r = server.dispatch();
         if (r < 0) std::fprintf(stderr, "tramlex: the session bus failed: %s\n", std::strerror(-r));
-        // The session ending takes a bus-started editor with it; the user's own editor stays.
-        if (r == 0 && automation) return false;
-        return r >= 0;
+        // The session ending takes a bus-started editor with it; the user's own editor stays open.
+        if (r == 0 && automation) sessionEnded = true;
+        return r > 0 || (r == 0 && !automation);
     });
+    return sessionEnded ? 0 : code;
 }
 
 }  // namespace
