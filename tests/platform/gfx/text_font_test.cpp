@@ -255,27 +255,44 @@ TEST(Utf8, DecodesAndReplacesBadBytes)
     EXPECT_EQ(encodeUtf8(decodeUtf8("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")), "h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
-TEST(Font, MissingBoldAndItalicAreSynthesised)
+namespace {
+
+int inkOf(const Glyph& g)
 {
-    // This family has a single light face: bold and italic must be made from it.
+    int n = 0;
+    for (auto c : g.coverage) n += c;
+    return n;
+}
+
+} // namespace
+
+TEST(Font, MissingItalicIsSynthesised)
+{
+    // The core DejaVu package has no oblique faces, so italic is made by slanting; where an oblique
+    // face is installed it is used instead. Either way "l" leans and its bitmap grows wider.
+    LogFont lf;
+    lf.height = -20;
+    lf.faceName = "DejaVu Sans";
+    Font upright(lf);
+    lf.italic = true;
+    Font italic(lf);
+    EXPECT_GT(italic.face()->glyph(U'l').width, upright.face()->glyph(U'l').width + 2);
+    EXPECT_EQ(italic.face()->advance(U'l'), upright.face()->advance(U'l'));
+}
+
+TEST(Font, MissingBoldIsSynthesised)
+{
+    // Needs a family with a single light face; the extra DejaVu package has one.
+    bool installed = false;
+    enumFontFamilies("DejaVu Sans Light", [&](const LogFont&, const TextMetrics&, int) { return installed = true, 0; });
+    if (!installed) GTEST_SKIP() << "no single-weight family installed";
     LogFont lf;
     lf.height = -20;
     lf.faceName = "DejaVu Sans Light";
     Font light(lf);
-    ASSERT_EQ(light.faceName(), "DejaVu Sans Light");
+    EXPECT_EQ(light.faceName(), "DejaVu Sans Light");
     lf.weight = FW_BOLD;
     Font bold(lf);
-    lf.weight = FW_NORMAL;
-    lf.italic = true;
-    Font italic(lf);
-
-    auto ink = [](const Glyph& g) {
-        int n = 0;
-        for (auto c : g.coverage) n += c;
-        return n;
-    };
     EXPECT_GT(bold.face()->advance(U'H'), light.face()->advance(U'H'));
-    EXPECT_GT(ink(bold.face()->glyph(U'H')), ink(light.face()->glyph(U'H')) * 5 / 4);
-    // Slanting leans the top of "l" to the right: its bitmap grows wider.
-    EXPECT_GT(italic.face()->glyph(U'l').width, light.face()->glyph(U'l').width + 2);
+    EXPECT_GT(inkOf(bold.face()->glyph(U'H')), inkOf(light.face()->glyph(U'H')) * 5 / 4);
 }
