@@ -435,6 +435,10 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
         if (s->index() == index) throw ContainerError("\"" + name + "(" + std::to_string(index) + ")\" is already used on form \"" + m_name + "\"");
     }
     if (container && (&container->form() != this || !container->alive())) throw ContainerError("the container is not on this form");
+    auto inRange = [](float v, float lo) { return v >= lo && v < 1e7f; };
+    if (!inRange(where.left, -1e7f) || !inRange(where.top, -1e7f) || !inRange(where.width, 0) || !inRange(where.height, 0)) {
+        throw ContainerError("placement of \"" + name + "\" must be twips within ±10000000, with no negative size");
+    }
 
     RefPtr<Site> site(new Site(*this, container, progId, name, index));
     site->left = where.left;
@@ -513,7 +517,9 @@ void Form::placeSite(Site& site) {
     const HWND w = site.window();
     if (!w) return;
     const Rect r = site.pixelRect();
-    plat::setWindowPos(w, 0, r.left, r.top, r.width(), r.height(), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    // A control in its own window is told its new rectangle and moves itself.
+    if (w != site.siteWindow() && site.controlObject()) site.controlObject()->setObjectRect(r);
+    else plat::setWindowPos(w, 0, r.left, r.top, r.width(), r.height(), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
     // At design time every control shows, whatever its Visible says.
     plat::showWindow(w, site.visibleFlag || m_designMode ? plat::SW_SHOWNA : plat::SW_HIDE);
 }
@@ -756,6 +762,22 @@ void Form::modalDialog(bool starting) {
 bool Form::preTranslate(const plat::MSG& msg) {
     if (!m_hwnd || m_designMode) return false;
     if (msg.hwnd != m_hwnd && !plat::isChild(m_hwnd, msg.hwnd)) return false;
+    if (msg.message != plat::WM_KEYDOWN && msg.message != plat::WM_KEYUP && msg.message != plat::WM_CHAR) return false;
+    // The control with the focus sees its key messages first (it keeps arrows and page keys to itself).
+    Site* owner = nullptr;
+    for (const auto& s : m_sites) {
+        const HWND w = s->window();
+        if (!s->alive() || !w) continue;
+        if (w == msg.hwnd) {
+            owner = s.get();
+            break;
+        }
+        if (!owner && plat::isChild(w, msg.hwnd)) owner = s.get();   // a window inside the control
+    }
+    if (owner && owner->controlObject()) {
+        RefPtr<Site> keep(owner);
+        if (owner->controlObject()->preTranslateMessage(msg)) return true;
+    }
     if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_TAB) {
         focusNext(plat::getKeyState(plat::VK_SHIFT) < 0);
         return true;

@@ -113,7 +113,9 @@ public:
 
     // --- properties (also reachable by dispatch) -----------------------------------------------------
     std::string name() { return m_name; }
-    std::string caption() { return m_caption; }
+    // What the title bar shows: a control may write into it (a clock on a minimised form); saving
+    // keeps the form's own caption.
+    std::string caption() { return m_hwnd ? plat::getWindowText(m_hwnd) : m_caption; }
     void setCaption(std::string c);
     std::uint32_t backColor() { return m_backColor; }
     void setBackColor(std::uint32_t c);

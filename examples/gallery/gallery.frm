@@ -55,4 +55,120 @@ Begin Quillon.Form Gallery
          Hour = 12
       End
    End
+   Begin KVCL200.KvClockCtrl.1 DigitalClock
+      Left = 5520
+      Top = 240
+      Width = 3240
+      Height = 720
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 18
+         Weight = 700
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      Appearance = 1
+      Style = 3
+      Hour = -1
+      Minute = -1
+      Second = -1
+      ShowMinimized = 0
+      HourHandLen = 50
+      HourHandWidth = 4
+      MinuteHandLen = 90
+      MinuteHandWidth = 2
+      SecondHandLen = 100
+      SecondHandWidth = 1
+      ScaleMode = 3
+      FontStyle = 2
+      AlarmHour = -1
+      AlarmMinute = -1
+      AlarmSecond = -1
+      DiffHour = -1
+      DiffMinute = -1
+      DiffSecond = -1
+      Interval = 1000
+      TextColor = &H80000012&
+      LightColor = &H80000014&
+      ShadowColor = &H80000010&
+      FillColor = &H8000000F&
+      BorderColor = &H80000006&
+      HourTop = 0
+      HourLeft = 0
+      HourWidth = 73
+      HourHeight = 49
+      MinuteTop = 0
+      MinuteLeft = 72
+      MinuteWidth = 73
+      MinuteHeight = 49
+      SecondTop = 0
+      SecondLeft = 144
+      SecondWidth = 73
+      SecondHeight = 49
+      BestFit = -1
+      MousePointer = 0
+   End
+   Begin KVCL200.KvClockCtrl.1 AnalogClock
+      Left = 5520
+      Top = 1080
+      Width = 1800
+      Height = 1800
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      Appearance = 1
+      Style = 5
+      Hour = -1
+      Minute = -1
+      Second = -1
+      ShowMinimized = 0
+      HourHandLen = 50
+      HourHandWidth = 4
+      MinuteHandLen = 90
+      MinuteHandWidth = 2
+      SecondHandLen = 100
+      SecondHandWidth = 1
+      ScaleMode = 3
+      FontStyle = 2
+      AlarmHour = -1
+      AlarmMinute = -1
+      AlarmSecond = -1
+      DiffHour = -1
+      DiffMinute = -1
+      DiffSecond = -1
+      Interval = 1000
+      TextColor = &H80000012&
+      LightColor = &H80000014&
+      ShadowColor = &H80000010&
+      FillColor = &H8000000F&
+      BorderColor = &H80000006&
+      HourTop = 0
+      HourLeft = 0
+      HourWidth = 121
+      HourHeight = 121
+      MinuteTop = 0
+      MinuteLeft = 0
+      MinuteWidth = 121
+      MinuteHeight = 121
+      SecondTop = 0
+      SecondLeft = 0
+      SecondWidth = 121
+      SecondHeight = 121
+      BestFit = -1
+      MousePointer = 0
+   End
 End

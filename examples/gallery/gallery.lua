@@ -24,3 +24,8 @@ function Panel_Click()
   Plain.Hour = (Plain.Hour + 1) % 24
   Plain.Caption = ("windowless, hour %d"):format(Plain.Hour)
 end
+
+-- The digital clock's minute turning over puts the time into the form's caption.
+function DigitalClock_ChangeMinute()
+  Gallery.caption = ("Quillon controls at %02d:%02d"):format(DigitalClock.Hour, DigitalClock.Minute)
+end

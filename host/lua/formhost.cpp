@@ -100,17 +100,29 @@ int main(int argc, char** argv) {
         } else {
             plat::com::RefPtr<host::Form> f;
             if (!lua.loadForm(form, f)) return 1;
+            if (f->isClosed()) return 0;   // the code-behind closed it while loading
             f->show();
+            bool shot = false, shotFailed = false;
             if (headless) {
                 lua.advance(static_cast<std::uint64_t>(runFor));
             } else {
+                // In a window the picture is taken as the form closes, showing what the user left.
+                if (!screenshot.empty()) {
+                    lua.setBeforeClose([&](host::Form& closing) {
+                        if (&closing != f.get() || shot) return;
+                        shot = true;
+                        shotFailed = !writePng(closing, screenshot);
+                    });
+                }
                 status = lua.runUntilClosed();
+                lua.setBeforeClose({});
+                if (shotFailed) status = 1;
             }
             if (lua.hasPendingError()) {
                 std::fprintf(stderr, "formhost: %s\n", lua.takePendingError().c_str());
                 status = 1;
             }
-            if (status == 0 && !screenshot.empty()) {
+            if (status == 0 && !screenshot.empty() && !shot) {
                 lua.pump();
                 if (f->isClosed()) std::fprintf(stderr, "formhost: the form was closed; no screenshot\n");
                 else if (!writePng(*f, screenshot)) status = 1;

@@ -358,7 +358,16 @@ int formAdd(lua_State* L) {
     where.width = optField(L, 4, "width", where.width);
     where.height = optField(L, 4, "height", where.height);
     const int index = static_cast<int>(optField(L, 4, "index", -1));
-    Site& s = f.add(progId, name, where, index);
+    Site* container = nullptr;
+    if (lua_istable(L, 4)) {
+        lua_getfield(L, 4, "container");
+        if (!lua_isnil(L, -1)) {
+            container = &checkControl(L, lua_gettop(L));
+            if (!container->isContainer()) throw DispException(5, "\"" + container->key() + "\" cannot contain other controls");
+        }
+        lua_pop(L, 1);
+    }
+    Site& s = f.add(progId, name, where, index, container);
     pushObject(L, RefPtr<IDispatch>(s.control()));
     return 1;
 }
@@ -751,7 +760,8 @@ int appLoad(lua_State* L) {
         if (luaL_loadfilex(L, code.c_str(), "t") != LUA_OK) lua_error(L);
         lua_call(L, 0, 0);
     }
-    callGlobal(L, form->name() + "_Load", 0, 0);
+    // Load is a run-time event: a form opened for design gets its code but not its start-up.
+    if (!form->designMode()) callGlobal(L, form->name() + "_Load", 0, 0);
     lua_settop(L, formIdx);
     return 1;
 }
@@ -925,7 +935,9 @@ LuaHost::LuaHost(const HostOptions& options) : m_options(options) {
 
 LuaHost::~LuaHost() {
     plat::setMessageBoxHandler({});
-    // Closing the state releases every control and form the scripts held.
+    // Closing the state releases every control and form the scripts held; what they fire meanwhile
+    // finds no Lua to run.
+    m_closing = true;
     lua_close(m_L);
     m_L = nullptr;
     setHostCallbacks(nullptr);
@@ -1092,6 +1104,7 @@ std::string LuaHost::takePendingError() {
 }
 
 void LuaHost::controlEvent(Site& site, const MemberInfo& event, std::span<Variant> args) {
+    if (m_closing) return;
     lua_State* L = m_L;
     const std::string name = site.name() + "_" + std::string(event.name);
     const int base = lua_gettop(L);
@@ -1137,11 +1150,13 @@ void LuaHost::controlEvent(Site& site, const MemberInfo& event, std::span<Varian
 }
 
 bool LuaHost::formClosing(Form& form) {
+    if (m_closing) return true;
     lua_State* L = m_L;
     const int base = lua_gettop(L);
     lua_getglobal(L, (form.name() + "_Unload").c_str());
     if (!lua_isfunction(L, -1)) {
         lua_settop(L, base);
+        if (m_beforeClose) m_beforeClose(form);
         return true;
     }
     lua_pushcfunction(L, traceback);
@@ -1150,6 +1165,7 @@ bool LuaHost::formClosing(Form& form) {
     if (lua_pcall(L, 0, 1, base + 1) != LUA_OK) setPendingError(lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in Unload");
     else cancel = lua_toboolean(L, -1);
     lua_settop(L, base);
+    if (!cancel && m_beforeClose) m_beforeClose(form);
     return !cancel;
 }
 

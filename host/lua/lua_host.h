@@ -4,6 +4,7 @@
 // functions named Control_Event, and the file table behind the host file service.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ public:
     int dialogHandler() const { return m_dialogRef; }
     void setPendingError(std::string e) { if (!m_pendingError) m_pendingError = std::move(e); }
     bool quitRequested() const { return m_quit; }
+    // Called when a form is about to close for good (its windows still painted).
+    void setBeforeClose(std::function<void(Form&)> fn) { m_beforeClose = std::move(fn); }
     void requestQuit() { m_quit = true; }
 
 private:
@@ -76,6 +79,8 @@ private:
     int m_dialogRef = -2;   // LUA_NOREF
     std::optional<std::string> m_pendingError;
     bool m_quit = false;
+    bool m_closing = false;   // the state is being closed: no more Lua calls
+    std::function<void(Form&)> m_beforeClose;
 };
 
 } // namespace host

@@ -133,6 +133,9 @@ HRESULT ModuleServer::getClassObject(const Guid& clsid, const Guid& iid, void** 
 
 namespace {
 
+// Why the last createObject on this thread failed, in words, for the throwing form's message.
+thread_local std::string t_createError;
+
 struct Loaded {
     std::mutex mutex;
     std::vector<res::HMODULE> modules;
@@ -152,10 +155,12 @@ void setLocalServerConnector(LocalServerConnector connector) {
 
 HRESULT createObject(const Guid& clsid, RefPtr<IDispatch>& out) {
     out = nullptr;
+    t_createError.clear();
     RegistryData data;
     try {
         data = Registry().read();
-    } catch (const RegistryError&) {
+    } catch (const RegistryError& e) {
+        t_createError = e.what();
         return REGDB_E_CLASSNOTREG;
     }
     const auto cls = data.classes.find(clsid);
@@ -172,7 +177,10 @@ HRESULT createObject(const Guid& clsid, RefPtr<IDispatch>& out) {
         return connector(entry, srv->second, out);
     }
     const res::HMODULE module = res::loadLibrary(cls->second.path);
-    if (!module) return CO_E_DLLNOTFOUND;
+    if (!module) {
+        t_createError = res::lastLoadError();
+        return CO_E_DLLNOTFOUND;
+    }
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(res::getProcAddress(module, "DllGetClassObject"));
     if (!getClassObject) {
         res::freeLibrary(module);
@@ -203,9 +211,11 @@ HRESULT createObject(std::string_view progId, RefPtr<IDispatch>& out) {
     out = nullptr;
     if (auto g = Guid::parse(progId)) return createObject(*g, out);
     std::optional<Guid> clsid;
+    t_createError.clear();
     try {
         clsid = Registry().read().clsidFromProgId(progId);
-    } catch (const RegistryError&) {
+    } catch (const RegistryError& e) {
+        t_createError = e.what();
         return CO_E_CLASSSTRING;
     }
     if (!clsid) return CO_E_CLASSSTRING;
@@ -218,7 +228,9 @@ RefPtr<IDispatch> createObject(std::string_view progId) {
     if (FAILED(h)) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(h));
-        throw DispException(429, "Cannot create object \"" + std::string(progId) + "\" (" + code + ")");
+        std::string text = "Cannot create object \"" + std::string(progId) + "\" (" + code + ")";
+        if (!t_createError.empty()) text += ": " + t_createError;
+        throw DispException(429, text);
     }
     return out;
 }

@@ -97,4 +97,13 @@ Surface loadSystemBitmap(int obm)
     }
 }
 
+Bitmap systemBitmap(int obm)
+{
+    Surface pixels = loadSystemBitmap(obm);
+    if (pixels.isNull()) return {};
+    Bitmap bitmap(pixels.width(), pixels.height());
+    bitmap.surface() = std::move(pixels);
+    return bitmap;
+}
+
 } // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // The standard system bitmaps the controls draw with, rendered by us in the classic look.
 
+#include "platform/gfx/bitmap.h"
 #include "platform/gfx/surface.h"
 #include "platform/types.h"
 
@@ -32,5 +33,8 @@ constexpr int kCheckBoxCell = 13;
 //  - OBM_CHECKBOXES: columns unchecked, checked, unchecked pushed, checked pushed; rows check box,
 //    radio button, three-state check box (checked cells grey).
 Surface loadSystemBitmap(int obm);
+// The same as a bitmap object, ready to select into a memory context and blit (what loading a
+// bitmap from the system's own module gives). A null bitmap for an id we do not draw.
+Bitmap systemBitmap(int obm);
 
 } // namespace plat

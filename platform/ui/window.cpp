@@ -245,7 +245,9 @@ void activateAnother(HWND leaving)
         if (Window* d = state().find(state().desktop))
             for (HWND h : d->children) {
                 const Window* c = state().find(h);
-                if (h != leaving && c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && !c->destroying) {
+                // Tool windows (tips, palettes) never take over the activation.
+                if (h != leaving && c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && !c->destroying
+                    && !(c->exStyle & WS_EX_TOOLWINDOW)) {
                     next = h;
                     break;
                 }

@@ -26,6 +26,8 @@ check.contains(unknown.description, "NOSUCH.ThingCtrl.1", "the identifier is nam
 check.errorNumber(function() app.createObject("NOSUCH.Other.1") end, 429, "createObject")
 check.errorNumber(function() f:add("QTESTCTL.TestCtlCtrl.1", "T") end, 429, "name used twice")
 check.errorNumber(function() f:add("QTESTCTL.TestCtlCtrl.1", "9bad") end, 429, "bad name")
+check.errorNumber(function() f:add("QTESTCTL.TestCtlCtrl.1", "Neg", {width = -1}) end, 429, "negative width")
+check.errorNumber(function() f:add("QTESTCTL.TestCtlCtrl.1", "Far", {left = 0/0}) end, 429, "NaN placement")
 
 -- A removed control's extender is gone; its own members still answer.
 f:remove(t)

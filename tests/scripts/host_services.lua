@@ -9,6 +9,23 @@ local arr0 = f:add("QTESTCTL.TestCtlCtrl.1", "Arr", {index = 0})
 local arr4 = f:add("QTESTCTL.TestCtlCtrl.1", "Arr", {index = 4})
 check.eq(a.Keys, "A,Arr(0),Arr(4)", "object enumeration keys")
 check.eq(a.Neighbours, "Arr(0),Arr(4)", "siblings")
+check.eq(a.Parent, f, "Parent is the form")
+
+-- Controls inside a container control: enumerated as contained, and saved and loaded inside it.
+local box = f:add("QHOSTCTL.HostCtlCtrl.1", "Box", {left = 2000, width = 3000, height = 2000})
+box.BackColor = 0x00FFEEDD
+local inner = f:add("QHOSTCTL.HostCtlCtrl.1", "Inner", {left = 150, top = 150, container = box})
+check.eq(box.Contained, "Inner", "contained controls")
+check.eq(inner.Neighbours, "", "alone in its container")
+check.eq(inner.ContainerColor, 0x00FFEEDD, "its container's back colour")
+check.eq(a.Neighbours, "Arr(0),Arr(4),Box", "the inner control is no sibling of the outer ones")
+check.errorNumber(function() f:add("QHOSTCTL.HostCtlCtrl.1", "No", {container = arr0}) end, 5, "not a container")
+local nested = check.scratch("nested.frm")
+f:save(nested)
+local g = app.load(nested)
+check.eq(Box.Contained, "Inner", "nesting survives a save and a load")
+check.eq(Inner.ContainerColor, 0x00FFEEDD, "and the loaded inner control sees its container")
+g:close()
 
 -- File numbers for files opened in binary mode; the control reads and writes at their position.
 local path = check.scratch("data.bin")

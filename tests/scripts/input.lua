@@ -64,7 +64,19 @@ app.key(a, "press", 0x09, 1)
 app.char(b, "3")
 check.eq(b.Typed, "Az13", "Shift+Tab went back to B")
 
--- A windowless control gets a site window; input to it reaches the host, not a crash.
-local w = f:add("QTESTCTL.TestCtlCtrl.1", "W", {left = 150, top = 1500})
-check.eq(w.hWnd ~= 0, true, "the site window stands for the windowless control")
-app.mouse(w, "click", 2, 2)
+-- A framework control is activated in place; the arrow keys are its own (its pre-translation takes
+-- them before the form's key handling) and reach it once; Tab still leaves it.
+local k = f:add("QTESTCTL.TestCtlCtrl.1", "K", {left = 150, top = 1500})
+check.eq(k.hWnd ~= 0, true, "activated in place")
+local keys = {}
+function K_KeyDown(code, shift) keys[#keys + 1] = code end
+function K_MouseDown(button, shift, x, y) keys[#keys + 1] = ("mouse %d,%d"):format(x, y) end
+app.mouse(k, "down", 4, 5)
+app.mouse(k, "up", 4, 5)
+app.key(k, "press", 0x25)
+app.key(k, "press", 0x22)
+check.eq(table.concat(keys, ","), "mouse 4,5,37,34", "mouse and navigation keys reach the control once each")
+app.focus(k)
+app.key(k, "press", 0x09)
+app.char(a, "4")
+check.eq(a.Typed, "24", "Tab left the control for the next stop")

@@ -504,6 +504,36 @@ TEST_F(ClockTest, AnalogHourHandPointsWhereTheArithmeticSays)
     }
 }
 
+TEST_F(ClockTest, HandEdgesFollowTheFontStyle)
+{
+    constexpr COLORREF kLight = 0x0000FF, kShadow = 0x00FF00;
+    struct Case {
+        int fontStyle;
+        COLORREF left, right; // beside the hand, one pixel to each side (moved by the same one pixel up or down)
+    } cases[] = {
+        {0, kWhite, kWhite}, {1, kLight, kWhite}, {2, kLight, kShadow}, {3, kShadow, kWhite}, {4, kShadow, kLight},
+    };
+    for (const auto& c : cases) {
+        make({{"Style", Variant(std::int16_t{4})},
+              {"FillColor", Variant(std::int32_t{0xFFFFFF})},
+              {"TextColor", Variant(std::int32_t{0})},
+              {"LightColor", Variant(static_cast<std::int32_t>(kLight))},
+              {"ShadowColor", Variant(static_cast<std::int32_t>(kShadow))},
+              {"FontStyle", Variant(static_cast<std::int16_t>(c.fontStyle))},
+              {"HourHandLen", Variant(std::int16_t{0})},
+              {"MinuteHandLen", Variant(std::int16_t{100})},
+              {"MinuteHandWidth", Variant(std::int16_t{1})}},
+             Rect{0, 0, 41, 41});
+        // Straight down from (20, 20): at 0 the truncated end point leans one pixel to the left.
+        put("Minute", Variant(std::int16_t{30}));
+        const Surface s = render(41, 41);
+        EXPECT_EQ(fromPixel(s.pixel(20, 30)), kBlack) << "FontStyle " << c.fontStyle;
+        EXPECT_EQ(fromPixel(s.pixel(19, 30)), c.left) << "FontStyle " << c.fontStyle;
+        EXPECT_EQ(fromPixel(s.pixel(21, 30)), c.right) << "FontStyle " << c.fontStyle;
+        m_ctl->inPlaceDeactivate();
+    }
+}
+
 TEST_F(ClockTest, TickMarksNeedBoxesWiderAndTallerThanTheirThreshold)
 {
     struct Case {

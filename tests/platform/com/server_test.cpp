@@ -77,8 +77,15 @@ TEST_F(ServerTest, FailuresAreDistinct) {
     } catch (const DispException& e) {
         EXPECT_EQ(e.number(), 429);
         EXPECT_NE(e.description().find("Broken.Thing.1"), std::string::npos);
+        EXPECT_NE(e.description().find("/nonexistent/module.so"), std::string::npos) << e.description();
     }
-    // A damaged registry is an error, not a crash.
+    // A damaged registry is an error, not a crash, and the message says where the damage is.
     std::ofstream(m_dir + "/registry") << "garbage";
     EXPECT_EQ(createObject("Broken.Thing.1", obj), CO_E_CLASSSTRING);
+    try {
+        (void)createObject("Broken.Thing.1");
+        FAIL();
+    } catch (const DispException& e) {
+        EXPECT_NE(e.description().find(m_dir + "/registry, line 1"), std::string::npos) << e.description();
+    }
 }

@@ -183,7 +183,10 @@ TEST_F(Input, FocusAndActivationMessages)
     setFocus(a);
     EXPECT_EQ(static_cast<HWND>(recordsOf(a1, WM_KILLFOCUS).at(0).wParam), a);
     EXPECT_EQ(static_cast<HWND>(recordsOf(a, WM_SETFOCUS).at(0).wParam), a1);
-    // Hiding the active window activates another.
+    // Hiding the active window activates another, never a tool window such as a tip.
+    const HWND tip = createWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "Rec", "", WS_POPUP, 0, 0, 10, 10, 0);
+    showWindow(tip, SW_SHOWNA);
+    EXPECT_EQ(getActiveWindow(), a);
     showWindow(a, SW_HIDE);
     EXPECT_EQ(getActiveWindow(), b);
 }

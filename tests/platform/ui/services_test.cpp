@@ -5,6 +5,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/system_bitmaps.h"
 
+#include "platform/gfx/dc.h"
+
 using namespace plat;
 using namespace uitest;
 
@@ -59,6 +61,17 @@ TEST_F(Services, ArrowBitmapsDifferWhenPressed)
     const Surface dn = loadSystemBitmap(OBM_DNARROW);
     EXPECT_NE(up, dn);
     EXPECT_TRUE(loadSystemBitmap(1).isNull());
+    // As a bitmap object it blits like any other: the pressed arrow stretched to twice its size.
+    const Bitmap pressed = systemBitmap(OBM_UPARROWD);
+    ASSERT_FALSE(pressed.isNull());
+    EXPECT_EQ(pressed.surface(), loadSystemBitmap(OBM_UPARROWD));
+    Surface target(32, 32);
+    Dc dst(target);
+    Dc src = Dc::createCompatible(&dst);
+    auto keep = src.select(pressed);
+    ASSERT_TRUE(dst.stretchBlt(0, 0, 32, 32, src, 0, 0, 16, 16, SRCCOPY));
+    EXPECT_EQ(fromPixel(target.pixel(0, 0)), 0x000000u) << "pressed: dark edge at the top-left";
+    EXPECT_TRUE(systemBitmap(1).isNull());
 }
 
 TEST_F(Services, MessageBoxNeverHangsAndValidatesAnswers)
