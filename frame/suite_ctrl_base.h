@@ -25,6 +25,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <string_view>
 
 namespace frame {
@@ -58,6 +60,16 @@ public:
     // The read of a write-only (action) property.
     [[noreturn]] void raiseWriteOnly() const { raiseError(static_cast<int>(plat::com::HostError::PropertyWriteOnly)); }
     const MessageLibrary& messageLibrary() const { return *m_messages; }
+    // Runs `work`; running out of memory inside it (growing a table, a list) raises error 7.
+    template <class F>
+    decltype(auto) withMemoryGuard(F&& work) const
+    {
+        try {
+            return std::forward<F>(work)();
+        } catch (const std::bad_alloc&) {
+            raiseError(static_cast<int>(plat::com::HostError::OutOfMemory));
+        }
+    }
 
     // ---- window messages ---------------------------------------------------------------------------
     // WM_SETCURSOR for the window under the cursor: true when the control set the cursor (the message

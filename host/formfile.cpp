@@ -396,6 +396,9 @@ public:
     Writer(const std::string& frxName, std::vector<std::uint8_t>& frx) : m_frxName(frxName), m_frx(frx) {}
 
     void block(const FormObject& obj, int depth) {
+        if (!isProgId(obj.progId) || !isIdentifier(obj.name)) {
+            throw std::runtime_error("cannot save \"" + obj.progId + " " + obj.name + "\": not a valid identifier and name");
+        }
         indent(depth);
         m_out += "Begin " + obj.progId + " " + obj.name + "\n";
         for (const auto& [name, value] : obj.properties) property(name, value, depth + 1);
@@ -411,6 +414,8 @@ private:
     void indent(int depth) { m_out.append(static_cast<std::size_t>(depth) * 3, ' '); }
 
     void property(const std::string& name, const BagValue& v, int depth) {
+        // Refuse now rather than write a file the reader would refuse later.
+        if (!isIdentifier(name)) throw std::runtime_error("cannot save a property named \"" + name + "\": not a valid name");
         if (v.kind == BagKind::Font) {
             indent(depth);
             m_out += "BeginProperty " + name + "\n";
@@ -418,7 +423,7 @@ private:
                 indent(depth + 1);
                 m_out += std::string(key) + " = " + text + "\n";
             };
-            attr("Name", quote(v.font.name));
+            attr("Name", quote(fontName(v.font.name)));
             attr("Size", plat::com::formatCurrency(v.font.size));
             attr("Weight", std::to_string(v.font.weight));
             attr("Charset", std::to_string(v.font.charset));
@@ -459,6 +464,16 @@ private:
         case BagKind::Font: break;
         }
         return "0";
+    }
+
+    // Font names are plain text on one line; anything else is not the name of an installed font.
+    static std::string fontName(const std::string& name) {
+        std::string out;
+        for (char c : name) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u >= 0x20 && u != 0x7F) out += c;
+        }
+        return out.empty() || !plat::com::isValidUtf8(out) ? plat::com::FontDesc{}.name : out;
     }
 
     static std::string quote(const std::string& s) {

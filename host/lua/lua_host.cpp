@@ -760,7 +760,8 @@ int appLoad(lua_State* L) {
         if (luaL_loadfilex(L, code.c_str(), "t") != LUA_OK) lua_error(L);
         lua_call(L, 0, 0);
     }
-    callGlobal(L, form->name() + "_Load", 0, 0);
+    // Load is a run-time event: a form opened for design gets its code but not its start-up.
+    if (!form->designMode()) callGlobal(L, form->name() + "_Load", 0, 0);
     lua_settop(L, formIdx);
     return 1;
 }
@@ -934,7 +935,9 @@ LuaHost::LuaHost(const HostOptions& options) : m_options(options) {
 
 LuaHost::~LuaHost() {
     plat::setMessageBoxHandler({});
-    // Closing the state releases every control and form the scripts held.
+    // Closing the state releases every control and form the scripts held; what they fire meanwhile
+    // finds no Lua to run.
+    m_closing = true;
     lua_close(m_L);
     m_L = nullptr;
     setHostCallbacks(nullptr);
@@ -1101,6 +1104,7 @@ std::string LuaHost::takePendingError() {
 }
 
 void LuaHost::controlEvent(Site& site, const MemberInfo& event, std::span<Variant> args) {
+    if (m_closing) return;
     lua_State* L = m_L;
     const std::string name = site.name() + "_" + std::string(event.name);
     const int base = lua_gettop(L);
@@ -1146,6 +1150,7 @@ void LuaHost::controlEvent(Site& site, const MemberInfo& event, std::span<Varian
 }
 
 bool LuaHost::formClosing(Form& form) {
+    if (m_closing) return true;
     lua_State* L = m_L;
     const int base = lua_gettop(L);
     lua_getglobal(L, (form.name() + "_Unload").c_str());

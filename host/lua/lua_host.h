@@ -79,6 +79,7 @@ private:
     int m_dialogRef = -2;   // LUA_NOREF
     std::optional<std::string> m_pendingError;
     bool m_quit = false;
+    bool m_closing = false;   // the state is being closed: no more Lua calls
     std::function<void(Form&)> m_beforeClose;
 };
 

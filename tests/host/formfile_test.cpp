@@ -212,6 +212,25 @@ TEST(FormFile, DeepNestingIsRefusedNotRecursedInto) {
     }
 }
 
+TEST(FormFile, WriterRefusesWhatItsReaderWouldRefuse) {
+    host::FormFile form;
+    form.root.progId = std::string(host::kFormProgId);
+    form.root.name = "F";
+    std::vector<std::uint8_t> frx;
+    form.root.properties = {{"Bad Name", BagValue::ofLong(1)}};
+    EXPECT_THROW(host::formatForm(form, "t.frx", frx), std::runtime_error);
+    form.root.properties.clear();
+    form.root.children.push_back({"Lib.Ctl.1", "has space", 0, {}, {}, {}});
+    EXPECT_THROW(host::formatForm(form, "t.frx", frx), std::runtime_error);
+
+    // A font name that cannot stand on a line falls back to something the reader takes.
+    form.root.children.clear();
+    FontDesc odd;
+    odd.name = "Two\nLines";
+    form.root.properties = {{"Font", BagValue::ofFont(odd)}};
+    EXPECT_EQ(roundTrip(form).root.find("Font")->font.name, "TwoLines");
+}
+
 class FormFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
