@@ -23,6 +23,7 @@
 #include "editor/model/rc_project.h"
 #include "editor/windows/event_loop.h"
 #include "editor/windows/main_window.h"
+#include "editor/windows/save_prompt.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
     tramlex::answerWithoutPerson(project);
     tramlex::EditorWindow state;
     tramlex::MainWindow window(state);
+    window.setCloseQuery([&] { return tramlex::confirmClose(project, window.hwnd()); });
     tramlex::EventLoop loop;
     tramlex::AutomationServer server(project, state);
     std::string error;
