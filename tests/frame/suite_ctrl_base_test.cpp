@@ -5,6 +5,8 @@
 #include "platform/com/propbag.h"
 #include "platform/com/site.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/metafile.h"
+#include "platform/ui/styles.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/res/resources.h"
 #include "platform/ui/message_box.h"
@@ -39,8 +41,16 @@ public:
     void setFileWrite(std::int16_t v) { written = v; }
     using frame::CSuiteCtrlBase::onDrawMetafile;
     std::int16_t written = 0;
+    bool halves = false; // draw a red left half and a blue right half instead of the background
 
 protected:
+    void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override
+    {
+        if (!halves) return CSuiteCtrlBase::onDraw(dc, bounds, invalid);
+        const int mid = (bounds.left + bounds.right) / 2;
+        dc.fillRect({bounds.left, bounds.top, mid, bounds.bottom}, plat::Brush(plat::RGB(255, 0, 0)));
+        dc.fillRect({mid, bounds.top, bounds.right, bounds.bottom}, plat::Brush(plat::RGB(0, 0, 255)));
+    }
     void doPropExchange(PropExchange& px) override
     {
         CSuiteCtrlBase::doPropExchange(px);
@@ -339,8 +349,12 @@ TEST_F(Frame, PointerPropertiesPersistAndBadStoredValuesFallBack)
 
 TEST_F(Frame, TheSharedBorderStyleTakesOnlyNoneAndSingle)
 {
+    withWindow();
     dispPut(*ctrl, "BorderStyle", Variant(std::int16_t{1}));
     EXPECT_EQ(ctrl->borderStyle(), 1);
+    // The window is made again with a border.
+    ASSERT_NE(ctrl->hWnd(), 0u);
+    EXPECT_NE(plat::getWindowLong(ctrl->hWnd(), plat::GWL_STYLE) & static_cast<plat::LONG>(plat::WS_BORDER), 0);
     try {
         dispPut(*ctrl, "BorderStyle", Variant(std::int16_t{2}));
         ADD_FAILURE() << "2 accepted";
@@ -498,6 +512,24 @@ TEST_F(Frame, AMetafileTargetGetsTheFaceAsOneStretchedBitmap)
     ASSERT_EQ(blit.pixels.size(), (plat::Size{60, 30}));
     EXPECT_EQ(plat::fromPixel(blit.pixels.pixel(0, 0) & 0xFFFFFF), 0x00336699u);
     EXPECT_EQ(plat::fromPixel(blit.pixels.pixel(59, 29) & 0xFFFFFF), 0x00336699u);
+}
+
+TEST_F(Frame, TheMetafileReplaysTheFaceStretchedToItsTarget)
+{
+    ctrl->halves = true;
+    plat::MetafileRecorder recorder;
+    // The control is 40 x 20 (its window); the target is twice as wide.
+    withWindow();
+    plat::setWindowPos(ctrl->hWnd(), 0, 0, 0, 40, 20, plat::SWP_NOMOVE | plat::SWP_NOZORDER);
+    ctrl->draw(recorder.dc(), {0, 0, 80, 20});
+    const plat::Metafile metafile = recorder.close();
+    plat::Surface out(80, 20, plat::toPixel(plat::RGB(1, 1, 1)));
+    plat::Dc dc(out);
+    ASSERT_TRUE(metafile.play(dc));
+    EXPECT_EQ(plat::fromPixel(out.pixel(0, 0)), plat::RGB(255, 0, 0));
+    EXPECT_EQ(plat::fromPixel(out.pixel(39, 19)), plat::RGB(255, 0, 0));
+    EXPECT_EQ(plat::fromPixel(out.pixel(40, 0)), plat::RGB(0, 0, 255));
+    EXPECT_EQ(plat::fromPixel(out.pixel(79, 19)), plat::RGB(0, 0, 255));
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 #include <thread>
 
 #include "editor/automation/server.h"
+#include "editor/windows/event_loop.h"
+#include "editor/windows/main_window.h"
+#include "platform/com/automation/bus_names.h"
+#include "platform/ui/window.h"
 
 namespace tramlex {
 namespace {
@@ -274,6 +278,62 @@ TEST_F(AutomationBus, PropertiesAndTerminate) {
     EXPECT_EQ(m_window.windowState, 1);
     EXPECT_EQ(m_project.fileName(), "");
     EXPECT_EQ(m_project.tables().size(), 2u);  // unsaved edits are dropped with the process, not here
+}
+
+// The editor as it runs: the server, the main window and the message loop on one thread, a client on
+// another. Every state a client sets is seen on the real window, between two calls.
+TEST(EditorOnTheBus, ClientsDriveTheRealWindowAndTerminateEndsTheLoop) {
+    RcProject project;
+    EditorWindow state;
+    MainWindow window(state);
+    const plat::HWND hwnd = window.hwnd();
+    EventLoop loop;
+    AutomationServer server(project, state);
+    std::string error;
+    ASSERT_GE(server.start(error), 0) << error;
+    server.watch([&loop] { loop.wake(); });
+    ASSERT_EQ(server.dispatch(), 1);
+
+    struct Seen {
+        bool visible, iconic, zoomed;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen{{plat::isWindowVisible(hwnd), plat::isIconic(hwnd), plat::isZoomed(hwnd)}};
+    std::vector<std::int16_t> readBack;
+    // Looked at right after the window followed each change, on the loop's thread.
+    state.changed = [&, follow = state.changed] {
+        follow();
+        if (!plat::isWindow(hwnd)) return;
+        Seen now{plat::isWindowVisible(hwnd), plat::isIconic(hwnd), plat::isZoomed(hwnd)};
+        if (!(now == seen.back())) seen.push_back(now);
+    };
+
+    std::thread client([&readBack] {
+        Client c;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        const std::string automation(plat::com::bus::kAutomationInterface);
+        EXPECT_GE(sd_bus_call_method(c.bus(), kName, kPath, automation.c_str(), "Attach", &error, nullptr, ""), 0);
+        for (std::int16_t s : {1, 2, 0}) {
+            EXPECT_GE(sd_bus_set_property(c.bus(), kName, kPath, kIface, "WindowState", &error, "n", s), 0);
+            std::int16_t back = -1;
+            EXPECT_GE(sd_bus_get_property_trivial(c.bus(), kName, kPath, kIface, "WindowState", &error, 'n', &back),
+                      0);
+            readBack.push_back(back);
+        }
+        EXPECT_GE(sd_bus_set_property(c.bus(), kName, kPath, kIface, "Visible", &error, "b", 0), 0);
+        EXPECT_EQ(c.call("Terminate", "")->error, "");
+        sd_bus_error_free(&error);
+    });
+    const int code = loop.run([&] { return server.dispatch() > 0; });
+    client.join();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(plat::isWindow(hwnd));
+    EXPECT_TRUE(state.closed);
+    const std::vector<Seen> expected{{false, false, false}, {true, false, false}, {true, true, false},
+                                     {true, false, true},   {true, false, false}, {false, false, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(readBack, (std::vector<std::int16_t>{1, 2, 0}));
 }
 
 }  // namespace
