@@ -548,7 +548,8 @@ RefPtr<Form> Form::fromFile(const FormFile& file, const std::string& fileName, b
     RefPtr<Form> form = create(options);
     try {
         for (std::size_t i = 0; i < root.properties.size(); ++i) {
-            const auto& [key, value] = root.properties[i];
+            const std::string& key = root.properties[i].first;
+            const BagValue& value = root.properties[i].second;
             const int line = root.propertyLines.size() > i ? root.propertyLines[i] : root.line;
             auto colour = [&]() {
                 auto c = value.as(BagKind::Color);
