@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,10 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
         if (automation) return 1;
     }
     if (!automation) {
-        if (!file.empty()) project.open(file);
+        // Clients name files absolutely (relative names are taken in their own folder), and a different
+        // name makes OpenRC start over; the same file must carry the same name, or a client opening it
+        // would throw away the user's unsaved edits.
+        if (!file.empty()) project.open(std::filesystem::absolute(file).lexically_normal().string());
         state.visible = true;
         state.notify();
     }
