@@ -181,6 +181,7 @@ constexpr MemberInfo kFormMembers[] = {
     Member::property("WindowState", 5, Type::Short, prop<&Form::windowState, &Form::setWindowState>(), "0 normal, 1 minimised, 2 maximised"),
     Member::property("Visible", 6, Type::Bool, prop<&Form::visible, &Form::setVisible>(), "Shown"),
     Member::property("hWnd", -515, Type::Handle, propGet<&Form::hWndProp>(), "Window handle", nullptr, MemberNone),
+    Member::property("Enabled", -514, Type::Bool, propGet<&Form::enabled>(), "False while a modal dialog of a control is up", nullptr, MemberNone),
 };
 constexpr TypeLibInfo kHostLib{"QuillonHostLib", guid("{A4C1E5B0-2D7F-4E61-9B3A-5F0C8D2E7A10}"), 1, 0, "Form host"};
 constexpr ClassInfo kFormClassInfo{

@@ -134,6 +134,8 @@ public:
     bool designMode() const { return m_designMode; }
     void setDesignMode(bool d);
     std::int32_t hWndProp() { return static_cast<std::int32_t>(m_hwnd); }
+    // False while a control's modal dialog is up (the form does not take input then).
+    bool enabled() { return m_hwnd && plat::isWindowEnabled(m_hwnd); }
 
     // --- focus and keys ---------------------------------------------------------------------------------
     // The host's dialog handling of one queued message before it is dispatched: Tab and Shift+Tab move
