@@ -172,11 +172,16 @@ private:
     void buildChildren(const FormObject& parent, Site* container, const std::string& fileName);
     void destroyAll();
 
+    class FontSink;
+    void watchFont();
+
     std::string m_name;
     std::string m_caption;
     std::uint32_t m_backColor = 0x8000000F;
     std::uint32_t m_foreColor = 0x80000012;
     plat::com::RefPtr<plat::com::IFontDisp> m_font;
+    plat::com::RefPtr<FontSink> m_fontSink;
+    std::uint32_t m_fontCookie = 0;
     float m_width = 4800, m_height = 3600;
     std::int16_t m_windowState = 0;
     bool m_designMode = false;
