@@ -34,6 +34,7 @@ private:
 
     EditorWindow& m_state;
     plat::HWND m_hwnd = 0;
+    bool m_following = false;  // the window changes because a client asked, not because of the user
 };
 
 }  // namespace tramlex
