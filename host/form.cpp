@@ -1,4 +1,8 @@
 // Forms: the container window, its controls, their persistence, enumeration and keyboard handling.
+//
+// Sections: module registration and object creation · the form's member table · life (window,
+// painting, closing, capture) · properties · controls (add, remove, find, placement) · form files
+// (build from a file, save to one) · enumeration and host services · keyboard (pre-translation, Tab).
 
 #include "host/form.h"
 
