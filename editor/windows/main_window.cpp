@@ -100,6 +100,9 @@ plat::LRESULT MainWindow::procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARA
                 }
                 break;
             }
+            case plat::WM_CLOSE:
+                if (self->m_closeQuery && !self->m_closeQuery()) return 0;
+                break;
             case plat::WM_DESTROY:
                 // Closed by the user or unloaded by a client: the editor ends with its main window.
                 plat::removeProp(hwnd, kStateProperty);
