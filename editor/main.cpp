@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@
 #include "editor/model/rc_project.h"
 #include "editor/windows/event_loop.h"
 #include "editor/windows/main_window.h"
+#include "editor/windows/save_prompt.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
     tramlex::answerWithoutPerson(project);
     tramlex::EditorWindow state;
     tramlex::MainWindow window(state);
+    window.setCloseQuery([&] { return tramlex::confirmClose(project, window.hwnd()); });
     tramlex::EventLoop loop;
     tramlex::AutomationServer server(project, state);
     std::string error;
@@ -54,7 +57,10 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
         if (automation) return 1;
     }
     if (!automation) {
-        if (!file.empty()) project.open(file);
+        // Clients name files absolutely (relative names are taken in their own folder), and a different
+        // name makes OpenRC start over; the same file must carry the same name, or a client opening it
+        // would throw away the user's unsaved edits.
+        if (!file.empty()) project.open(std::filesystem::absolute(file).lexically_normal().string());
         state.visible = true;
         state.notify();
     }

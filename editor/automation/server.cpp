@@ -89,7 +89,29 @@ struct AutomationServer::Impl {
     };
     Watch watch;
 
-    Impl(RcProject& project, EditorWindow& window) : object(project, window) {}
+    EditorWindow& window;
+    // The window's state as clients last heard of it; every change is announced, whoever made it, since
+    // clients may cache properties that say they emit their changes.
+    bool announcedVisible = false;
+    std::int16_t announcedState = 0;
+
+    Impl(RcProject& project, EditorWindow& w) : object(project, w), window(w) {}
+
+    int announceWindow() {
+        if (bus == nullptr) return 0;
+        const std::string path(kObjectPath);
+        const std::string interface(kInterfaceName);
+        int r = 0;
+        if (window.visible != announcedVisible) {
+            announcedVisible = window.visible;
+            r = sd_bus_emit_properties_changed(bus, path.c_str(), interface.c_str(), "Visible", nullptr);
+        }
+        if (r >= 0 && window.windowState != announcedState) {
+            announcedState = window.windowState;
+            r = sd_bus_emit_properties_changed(bus, path.c_str(), interface.c_str(), "WindowState", nullptr);
+        }
+        return r;
+    }
 
     void watchLoop() {
         for (;;) {
@@ -237,13 +259,12 @@ struct AutomationServer::Impl {
                           sd_bus_error*) {
         return sd_bus_message_append(reply, "b", static_cast<int>(of(userdata).visible()));
     }
-    static int setVisible(sd_bus* bus, const char* path, const char* interface, const char* property,
-                          sd_bus_message* value, void* userdata, sd_bus_error*) {
+    static int setVisible(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* userdata, sd_bus_error*) {
         int visible = 0;
         int r = sd_bus_message_read(value, "b", &visible);
         if (r < 0) return r;
         of(userdata).setVisible(visible != 0);
-        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+        return static_cast<Impl*>(userdata)->announceWindow();
     }
 
     static int getLanguage(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
@@ -267,8 +288,7 @@ struct AutomationServer::Impl {
                               void* userdata, sd_bus_error*) {
         return sd_bus_message_append(reply, "n", of(userdata).windowState());
     }
-    static int setWindowState(sd_bus* bus, const char* path, const char* interface, const char* property,
-                              sd_bus_message* value, void* userdata, sd_bus_error* error) {
+    static int setWindowState(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* userdata, sd_bus_error* error) {
         std::int16_t state = 0;
         int r = sd_bus_message_read(value, "n", &state);
         if (r < 0) return r;
@@ -277,7 +297,7 @@ struct AutomationServer::Impl {
             return 0;
         });
         if (r < 0) return r;
-        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+        return static_cast<Impl*>(userdata)->announceWindow();
     }
 
     // Members() -> a(sisss): the class's member table, so a client can dispatch by name and DISPID.
@@ -300,6 +320,8 @@ struct AutomationServer::Impl {
     static int attach(sd_bus_message* m, void* userdata, sd_bus_error* error) {
         return guarded(error, [&] {
             of(userdata).attach();
+            int r = static_cast<Impl*>(userdata)->announceWindow();
+            if (r < 0) return r;
             return sd_bus_reply_method_return(m, "");
         });
     }
@@ -350,6 +372,7 @@ AutomationServer::AutomationServer(RcProject& project, EditorWindow& window)
 
 AutomationServer::~AutomationServer() {
     m_impl->stopWatching();
+    m_impl->window.changedByUser = nullptr;
     if (m_impl->slot != nullptr) sd_bus_slot_unref(m_impl->slot);
     if (m_impl->automationSlot != nullptr) sd_bus_slot_unref(m_impl->automationSlot);
     if (m_impl->bus != nullptr) sd_bus_flush_close_unref(m_impl->bus);
@@ -381,6 +404,9 @@ int AutomationServer::start(std::string& error) {
         error = std::string("cannot take the bus name ") + std::string(kBusName) + ": " + std::strerror(-r);
         return r;
     }
+    m_impl->announcedVisible = m_impl->window.visible;
+    m_impl->announcedState = m_impl->window.windowState;
+    m_impl->window.changedByUser = [impl = m_impl.get()] { impl->announceWindow(); };
     return 0;
 }
 

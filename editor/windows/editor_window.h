@@ -13,9 +13,14 @@ struct EditorWindow {
     bool closed = false;           // unloading the window ends the editor
     // Called after a client changed the state; the window applies it.
     std::function<void()> changed;
+    // Called after the user changed the state through the window (minimise, maximise, restore).
+    std::function<void()> changedByUser;
 
     void notify() {
         if (changed) changed();
+    }
+    void notifyUserChange() {
+        if (changedByUser) changedByUser();
     }
 };
 

@@ -57,6 +57,11 @@ MainWindow::~MainWindow() {
 
 void MainWindow::follow() {
     if (m_hwnd == 0) return;
+    m_following = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_following};
     if (m_state.closed) {
         // WM_DESTROY clears m_hwnd and ends the message loop.
         plat::destroyWindow(m_hwnd);
@@ -83,11 +88,20 @@ plat::LRESULT MainWindow::procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARA
     auto* self = static_cast<MainWindow*>(plat::getProp(hwnd, kStateProperty));
     if (self != nullptr) {
         switch (msg) {
-            case plat::WM_SIZE:
-                // The user minimised, maximised or restored the window through its frame.
-                if (wParam == plat::SIZE_MINIMIZED) self->m_state.windowState = 1;
-                else if (wParam == plat::SIZE_MAXIMIZED) self->m_state.windowState = 2;
-                else if (wParam == plat::SIZE_RESTORED) self->m_state.windowState = 0;
+            case plat::WM_SIZE: {
+                // Minimised, maximised or restored: by a client (follow) or by the user through the frame.
+                std::int16_t now = self->m_state.windowState;
+                if (wParam == plat::SIZE_MINIMIZED) now = 1;
+                else if (wParam == plat::SIZE_MAXIMIZED) now = 2;
+                else if (wParam == plat::SIZE_RESTORED) now = 0;
+                if (now != self->m_state.windowState) {
+                    self->m_state.windowState = now;
+                    if (!self->m_following) self->m_state.notifyUserChange();
+                }
+                break;
+            }
+            case plat::WM_CLOSE:
+                if (self->m_closeQuery && !self->m_closeQuery()) return 0;
                 break;
             case plat::WM_DESTROY:
                 // Closed by the user or unloaded by a client: the editor ends with its main window.

@@ -5,6 +5,7 @@
 // minimise or maximise through the frame changes the state, closing it unloads it. When it is gone
 // the message loop ends, and with it the editor.
 
+#include <functional>
 #include <string_view>
 
 #include "editor/windows/editor_window.h"
@@ -28,12 +29,16 @@ public:
     plat::HWND hwnd() const { return m_hwnd; }
     // Makes the real window match the state.
     void follow();
+    // Asked when the user closes the window (not when a client unloads it); false keeps it open.
+    void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
 
 private:
     static plat::LRESULT procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
 
     EditorWindow& m_state;
     plat::HWND m_hwnd = 0;
+    bool m_following = false;
+    std::function<bool()> m_closeQuery;  // the window changes because a client asked, not because of the user
 };
 
 }  // namespace tramlex

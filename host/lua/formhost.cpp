@@ -17,6 +17,7 @@
 #include "host/lua/lua_host.h"
 #include "platform/gfx/image_png.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/backend/backend.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
     const char* backend = std::getenv("QUILLON_BACKEND");
     if (headless || !display || !*display) ::setenv("QUILLON_BACKEND", "headless", 1);
     headless = headless || !display || !*display || (backend && std::strcmp(backend, "headless") == 0);
+    // A display that cannot be reached means headless too (the windowing layer would fall back to it
+    // anyway, and a window run without a display would wait for input forever).
+    if (!headless && !plat::ui::createX11Backend()) {
+        std::fprintf(stderr, "formhost: cannot reach the display %s; running headless\n", display);
+        ::setenv("QUILLON_BACKEND", "headless", 1);
+        headless = true;
+    }
     // Headless runs on virtual time: timers and animations step exactly, nothing waits.
     if (headless) plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
 

@@ -1,6 +1,16 @@
 // The Lua binding of the host. Lua is built as C++ here (liblua5.4-c++), so a Lua error unwinds C++
 // frames with their destructors; control errors (DispException) become Lua error values at the edge
 // of every function the binding gives Lua.
+//
+// Sections:
+//   Objects          one Lua object per component object (weak cache), forms and controls alike
+//   Errors           error values with number, description, scode, source; the guarded<> edge
+//   Values           Variant <-> Lua, colours as unsigned 32-bit; member lookup (extender first),
+//                    property get/put, method calls returning by-reference parameters
+//   Forms from Lua   form:add/remove/find/controls/save/screenshot/pixel/show/close, __index/__newindex
+//   Enumeration constants as globals (the registry's classes scanned on the first unknown global)
+//   app              clock, pictures, dialogs, forms, objects, input, file numbers
+//   LuaHost          the state, file table, dialog handler, events, closing, message pump, runs
 
 #include "host/lua/lua_host.h"
 

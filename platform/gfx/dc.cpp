@@ -100,6 +100,11 @@ int Dc::getDeviceCaps(int index) const
     }
 }
 
+Bitmap Dc::createCompatibleBitmap(int width, int height) const
+{
+    return Bitmap::create(width, height, monoTarget() ? 1 : 32);
+}
+
 void Dc::setDeviceOrigin(Point origin)
 {
     m_origin = origin;

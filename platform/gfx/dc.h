@@ -117,6 +117,10 @@ public:
     Point deviceOrigin() const { return m_origin; }
     void setBaseClip(std::optional<Region> surfaceClip);
 
+    // A bitmap that blits to this context without conversion: monochrome when the context draws into
+    // a monochrome bitmap (as a fresh memory context does), 32-bit otherwise.
+    Bitmap createCompatibleBitmap(int width, int height) const;
+
     // ---- objects -------------------------------------------------------------------------------
     Pen selectObject(const Pen& pen);
     Brush selectObject(const Brush& brush);

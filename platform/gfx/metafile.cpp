@@ -435,6 +435,10 @@ BOOL playMetaFileRecord(Dc& dc, HandleTable& table, const MetaRecord& r, UINT)
         const Bitmap bm = Bitmap::fromDib(info, bits);
         return table.add(bm.isNull() ? Brush::null() : Brush::pattern(bm)) >= 0;
     }
+    case META_CREATEPATTERNBRUSH:
+        // The oldest pattern brush record (a device-dependent bitmap) is not drawn here, but it
+        // takes its slot like any object so the indexes after it stay right.
+        return table.add(Brush::null()) >= 0;
     case META_CREATEPALETTE: {
         std::vector<PaletteEntry> entries(p[1]);
         for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -336,5 +336,62 @@ TEST(EditorOnTheBus, ClientsDriveTheRealWindowAndTerminateEndsTheLoop) {
     EXPECT_EQ(readBack, (std::vector<std::int16_t>{1, 2, 0}));
 }
 
+// A change the user makes through the frame is announced like a client's, so clients that cache the
+// properties (they say they emit their changes) do not keep a stale value.
+TEST(EditorOnTheBus, TheUsersWindowChangesAreAnnounced) {
+    RcProject project;
+    EditorWindow state;
+    MainWindow window(state);
+    AutomationServer server(project, state);
+    std::string error;
+    ASSERT_GE(server.start(error), 0) << error;
+
+    Client client;
+    std::vector<std::string> announced;
+    auto onChange = [](sd_bus_message* m, void* userdata, sd_bus_error*) -> int {
+        const char* interface = nullptr;
+        if (sd_bus_message_read(m, "s", &interface) < 0) return 0;
+        if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return 0;
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char* name = nullptr;
+            sd_bus_message_read(m, "s", &name);
+            static_cast<std::vector<std::string>*>(userdata)->push_back(name);
+            sd_bus_message_skip(m, "v");
+            sd_bus_message_exit_container(m);
+        }
+        return 0;
+    };
+    ASSERT_GE(sd_bus_match_signal(client.bus(), nullptr, kName, kPath, "org.freedesktop.DBus.Properties",
+                                  "PropertiesChanged", onChange, &announced),
+              0);
+    // Another client's Attach shows the window and says so.
+    const std::string automation(plat::com::bus::kAutomationInterface);
+    std::thread attach([&] {
+        Client other;
+        sd_bus_error e = SD_BUS_ERROR_NULL;
+        EXPECT_GE(sd_bus_call_method(other.bus(), kName, kPath, automation.c_str(), "Attach", &e, nullptr, ""), 0);
+        sd_bus_error_free(&e);
+    });
+    EventLoop loop;
+    server.watch([&loop] { loop.wake(); });
+    ASSERT_EQ(server.dispatch(), 1);
+    loop.run([&] { return server.dispatch() > 0 && !state.visible; });
+    attach.join();
+    EXPECT_TRUE(plat::isWindowVisible(window.hwnd()));
+    plat::sendMessage(window.hwnd(), plat::WM_SYSCOMMAND, plat::SC_MAXIMIZE);
+    EXPECT_EQ(state.windowState, 2);
+    ASSERT_GE(server.dispatch(), 0);
+    for (int round = 0; announced.size() < 2 && round < 20; ++round) {
+        int r = 0;
+        while ((r = sd_bus_process(client.bus(), nullptr)) > 0) {
+        }
+        ASSERT_GE(r, 0);
+        if (announced.size() < 2) {
+            ASSERT_GE(sd_bus_wait(client.bus(), 5'000'000), 0);
+        }
+    }
+    EXPECT_EQ(announced, (std::vector<std::string>{"Visible", "WindowState"}));
+}
+
 }  // namespace
 }  // namespace tramlex

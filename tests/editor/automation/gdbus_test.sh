@@ -70,11 +70,16 @@ pid=
 
 # The editor started by a person: the file named opens, the window shows, clients reach the same project,
 # and Terminate ends it too.
-"$tramlex" "$rc" &
+(cd "$dir" && exec "$tramlex" ./app.rc) &
 pid=$!
 gdbus wait --session --timeout 30 org.quillon.Tramlex
 expect "$(prop Get Visible)" "(<true>,)"
 expect "$(call Fetch 2)" "('<TRNS>Second', 2)"
+# The file named relatively on the command line is the same file a client names absolutely: opening it
+# keeps the edits.
+expect "$(call Update 2 'Edited')" "(true, 2, 'Edited')"
+expect "$(call OpenRC "$rc")" "(false, '$rc')"
+expect "$(call Fetch 2)" "('Edited', 2)"
 expect "$(call Terminate)" "()"
 wait "$pid" || fail "editor exit status $?"
 pid=

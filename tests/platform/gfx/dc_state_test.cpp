@@ -213,6 +213,9 @@ TEST(DcDevice, CapsOfDisplayMemoryAndMonochromeContexts)
     auto g = mem.select(Bitmap(8, 8));
     EXPECT_EQ(mem.getDeviceCaps(BITSPIXEL), 32);
     EXPECT_EQ(mem.getDeviceCaps(HORZRES), 8);
+    EXPECT_TRUE(Dc::createCompatible().createCompatibleBitmap(3, 3).isMonochrome());
+    EXPECT_EQ(c.dc.createCompatibleBitmap(3, 2).bitCount(), 32);
+    EXPECT_EQ(mem.createCompatibleBitmap(3, 2).size(), (Size{3, 2}));
     // Only memory contexts take bitmaps.
     EXPECT_TRUE(c.dc.selectObject(Bitmap(4, 4)).isNull());
 }
@@ -280,6 +283,54 @@ TEST(DcPalette, SelectedAndRealisedWithoutChangingColours)
     EXPECT_TRUE(c.dc.currentPalette().sameObject(pal));
     c.dc.setPixel(0, 0, RGB(1, 2, 3)); // true colour: no snapping to palette entries
     EXPECT_EQ(c.dc.getPixel(0, 0), RGB(1, 2, 3));
+}
+
+} // namespace
+} // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(DcMemory, MovedContextKeepsDrawingIntoItsBitmapWhichItKeepsAlive)
+{
+    Bitmap shared(4, 4);
+    Dc moved = [&] {
+        Dc mem = Dc::createCompatible();
+        mem.selectObject(Bitmap(4, 4)); // the only handle to this bitmap is the context's
+        mem.selectObject(shared);
+        return mem;
+    }();
+    moved.fillRect({1, 1, 3, 3}, Brush(0x00FF00));
+    EXPECT_EQ(fromPixel(shared.surface().pixel(1, 1)), 0x00FF00u);
+    EXPECT_EQ(fromPixel(shared.surface().pixel(3, 3)), 0u);
+    Dc other = Dc::createCompatible();
+    {
+        Bitmap temporary(2, 2);
+        other.selectObject(temporary);
+    }
+    other.setPixel(1, 1, 0x0000FF);
+    EXPECT_EQ(other.getPixel(1, 1), 0x0000FFu);
+    EXPECT_EQ(other.currentBitmap().width(), 2);
+}
+
+TEST(DcDevice, MovingTheDeviceOriginMovesTheProgramClipWithIt)
+{
+    Surface top(20, 10, toPixel(test::kWhite));
+    DcOptions child;
+    child.origin = {0, 0};
+    Dc dc(top, child);
+    dc.intersectClipRect({0, 0, 3, 3});
+    dc.setDeviceOrigin({10, 5});
+    dc.setBaseClip(Region(Rect{10, 5, 20, 10}));
+    dc.fillRect({0, 0, 20, 20}, Brush(0));
+    EXPECT_EQ(fromPixel(top.pixel(10, 5)), 0u);
+    EXPECT_EQ(fromPixel(top.pixel(12, 7)), 0u);
+    EXPECT_EQ(fromPixel(top.pixel(13, 7)), test::kWhite);
+    EXPECT_EQ(fromPixel(top.pixel(0, 0)), test::kWhite);
+    dc.setBaseClip(std::nullopt); // the whole surface again
+    dc.selectClipRgn(nullptr);
+    dc.fillRect({-10, -5, -9, -4}, Brush(0));
+    EXPECT_EQ(fromPixel(top.pixel(0, 0)), 0u);
 }
 
 } // namespace

@@ -358,3 +358,27 @@ TEST(MetafileReader, PlayerRefusesObjectIndexesThatNameNothing)
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(MetafileReader, UndrawableObjectRecordsStillTakeTheirSlot)
+{
+    // Slot 0: an old-style pattern brush this layer does not draw; slot 1: a red pen that must be
+    // found at index 1 when it is selected.
+    WmfBuilder b;
+    b.objects = 2;
+    b.rec(META_CREATEPATTERNBRUSH, {0, 0, 0, 0})
+        .rec(META_CREATEPENINDIRECT, {0, 1, 0, 0xFF, 0})
+        .rec(META_SELECTOBJECT, {1})
+        .rec(META_MOVETO, {1, 0})
+        .rec(META_LINETO, {1, 4})
+        .rec(META_EOF, {});
+    const Metafile mf = Metafile::fromBytes(b.bytes());
+    Canvas c(4, 3);
+    mf.play(c.dc);
+    EXPECT_EQ(c.at(2, 1), 0x0000FFu);
+}
+
+} // namespace
+} // namespace plat

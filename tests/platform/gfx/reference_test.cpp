@@ -19,7 +19,7 @@ namespace {
 std::filesystem::path referenceDir()
 {
     if (const char* src = std::getenv("QUILLON_SOURCE_DIR")) return std::filesystem::path(src) / "tests/platform/gfx/reference";
-    return std::filesystem::path(__FILE__).parent_path() / "reference";
+    return QUILLON_GFX_REFERENCE_DIR;
 }
 
 void expectMatchesReference(const Surface& picture, const std::string& name)
