@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     bool headless = false, design = false;
     long long runFor = 0;
     std::string screenshot, script, form;
-    std::vector<std::string> scriptArgs;
+    std::vector<std::string> scriptArgs, beforeScript;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         } else if (a == "--screenshot") screenshot = value("a file name");
         else if (a == "--registry") ::setenv("QUILLON_REGISTRY", value("a file name").c_str(), 1);
         else if (a == "--script") {
+            beforeScript.assign(argv, argv + i + 1);
             script = value("a Lua file");
             for (++i; i < argc; ++i) scriptArgs.emplace_back(argv[i]);
         } else if (a == "--help" || a == "-h") {
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     {
         host::LuaHost lua({headless, design});
         if (!script.empty()) {
-            status = lua.runScript(script, scriptArgs);
+            status = lua.runScript(script, scriptArgs, beforeScript);
         } else {
             plat::com::RefPtr<host::Form> f;
             if (!lua.loadForm(form, f)) return 1;
