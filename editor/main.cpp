@@ -1,17 +1,30 @@
 // tramlex: the RC file editor. Start-up reads the language list from the program's folder; a missing
 // list stops the program before anything else happens.
+//
+//   tramlex [file.rc]   the editor with its main window, the named file opened (or an empty project)
+//   tramlex --automation   started by the session bus for a client: the window stays hidden until a
+//                          client creates an object or sets Visible
+//   tramlex --register | --unregister
+//
+// Both editor forms serve the automation class on the session bus when they can take its name, so
+// clients drive the editor the user already has open; without a bus the plain editor runs on alone.
+// The process ends with its main window: closed by the user or unloaded by a client's Terminate.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "editor/model/rc_error.h"
-#include "editor/model/rc_project.h"
-#ifdef TRAMLEX_AUTOMATION
 #include "editor/automation/registration.h"
 #include "editor/automation/server.h"
-#endif
+#include "editor/model/rc_error.h"
+#include "editor/model/rc_project.h"
+#include "editor/windows/event_loop.h"
+#include "editor/windows/main_window.h"
+#include "editor/windows/save_prompt.h"
 
 namespace {
 
@@ -25,8 +38,45 @@ std::string programFolder() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tramlex [--automation | --register | --unregister]\n");
+    std::fprintf(stderr, "usage: tramlex [file.rc | --automation | --register | --unregister]\n");
     return 2;
+}
+
+int runEditor(tramlex::RcProject& project, bool automation, const std::string& file) {
+    // The table windows and their dialogs are not built yet: questions get the unattended answers.
+    tramlex::answerWithoutPerson(project);
+    tramlex::EditorWindow state;
+    tramlex::MainWindow window(state);
+    window.setCloseQuery([&] { return tramlex::confirmClose(project, window.hwnd()); });
+    tramlex::EventLoop loop;
+    tramlex::AutomationServer server(project, state);
+    std::string error;
+    bool serving = server.start(error) >= 0;
+    if (!serving) {
+        std::fprintf(stderr, "tramlex: %s%s\n", error.c_str(), automation ? "" : "; no automation in this editor");
+        if (automation) return 1;
+    }
+    if (!automation) {
+        // Clients name files absolutely (relative names are taken in their own folder), and a different
+        // name makes OpenRC start over; the same file must carry the same name, or a client opening it
+        // would throw away the user's unsaved edits.
+        if (!file.empty()) project.open(std::filesystem::absolute(file).lexically_normal().string());
+        state.visible = true;
+        state.notify();
+    }
+    if (serving) {
+        server.watch([&loop] { loop.wake(); });
+        if (server.dispatch() < 0) return 1;
+    }
+    bool sessionEnded = false;
+    const int code = loop.run([&] {
+        int r = server.dispatch();
+        if (r < 0) std::fprintf(stderr, "tramlex: the session bus failed: %s\n", std::strerror(-r));
+        // The session ending takes a bus-started editor with it; the user's own editor stays open.
+        if (r == 0 && automation) sessionEnded = true;
+        return r > 0 || (r == 0 && !automation);
+    });
+    return sessionEnded ? 0 : code;
 }
 
 }  // namespace
@@ -38,19 +88,16 @@ int main(int argc, char** argv) {
     tramlex::RcProject project;
     try {
         project.loadLanguageList(programFolder() + "/winnls.dat");
+        if (mode == "--register") return tramlex::registerServer(programFolder() + "/tramlex");
+        if (mode == "--unregister") return tramlex::unregisterServer();
+        if (mode == "--automation") return runEditor(project, true, {});
+        if (mode.starts_with("-")) return usage();
+        return runEditor(project, false, std::string(mode));
     } catch (const tramlex::RcError& e) {
         std::fprintf(stderr, "tramlex: %s\n", e.what());
         return 1;
-    }
-
-#ifdef TRAMLEX_AUTOMATION
-    if (mode == "--automation") return tramlex::runAutomationServer(project);
-    if (mode == "--register") return tramlex::registerServer(programFolder() + "/tramlex");
-    if (mode == "--unregister") return tramlex::unregisterServer();
-#endif
-    if (mode.empty()) {
-        std::fprintf(stderr, "tramlex: the main window is not part of this build; start with --automation\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tramlex: %s\n", e.what());
         return 1;
     }
-    return usage();
 }

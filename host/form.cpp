@@ -1,4 +1,8 @@
 // Forms: the container window, its controls, their persistence, enumeration and keyboard handling.
+//
+// Sections: module registration and object creation · the form's member table · life (window,
+// painting, closing, capture) · properties · controls (add, remove, find, placement) · form files
+// (build from a file, save to one) · enumeration and host services · keyboard (pre-translation, Tab).
 
 #include "host/form.h"
 
@@ -181,6 +185,7 @@ constexpr MemberInfo kFormMembers[] = {
     Member::property("WindowState", 5, Type::Short, prop<&Form::windowState, &Form::setWindowState>(), "0 normal, 1 minimised, 2 maximised"),
     Member::property("Visible", 6, Type::Bool, prop<&Form::visible, &Form::setVisible>(), "Shown"),
     Member::property("hWnd", -515, Type::Handle, propGet<&Form::hWndProp>(), "Window handle", nullptr, MemberNone),
+    Member::property("Enabled", -514, Type::Bool, propGet<&Form::enabled>(), "False while a modal dialog of a control is up", nullptr, MemberNone),
 };
 constexpr TypeLibInfo kHostLib{"QuillonHostLib", guid("{A4C1E5B0-2D7F-4E61-9B3A-5F0C8D2E7A10}"), 1, 0, "Form host"};
 constexpr ClassInfo kFormClassInfo{
@@ -206,6 +211,30 @@ constexpr ClassInfo kFormClassInfo{
 
 const ClassInfo& Form::classInfoOf() { return kFormClassInfo; }
 
+// The form's font is the controls' ambient font: a change to the font object itself (Font.Size = 12)
+// reaches them as an ambient change, as assigning a new font does.
+class Form::FontSink final : public Object<IPropertyNotifySink> {
+public:
+    explicit FontSink(Form& f) : m_form(&f) {}
+    void detach() { m_form = nullptr; }
+    void onChanged(DISPID) override {
+        if (!m_form) return;
+        m_form->m_dirty = true;
+        for (auto& s : m_form->m_sites) s->ambientChanged(DISPID_AMBIENT_FONT);
+    }
+    bool onRequestEdit(DISPID) override { return true; }
+
+private:
+    Form* m_form;
+};
+
+void Form::watchFont() {
+    if (m_font && m_fontCookie) m_font->unadviseChanges(m_fontCookie);
+    m_fontCookie = 0;
+    if (!m_fontSink) m_fontSink = RefPtr<FontSink>(new FontSink(*this));
+    if (m_font) m_fontCookie = m_font->adviseChanges(RefPtr<IPropertyNotifySink>(m_fontSink.get()));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Life
 // ---------------------------------------------------------------------------------------------------
@@ -222,12 +251,15 @@ RefPtr<Form> Form::create(const Options& options) {
     f->m_height = options.height;
     f->m_designMode = options.designMode;
     f->m_font = createFont();
+    f->watchFont();
     f->createWindow();
     g_forms.push_back(f.get());
     return f;
 }
 
 Form::~Form() {
+    if (m_font && m_fontCookie) m_font->unadviseChanges(m_fontCookie);
+    if (m_fontSink) m_fontSink->detach();
     destroyAll();
     g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
 }
@@ -374,7 +406,10 @@ void Form::setForeColor(std::uint32_t c) {
 }
 
 void Form::setFont(RefPtr<IFontDisp> f) {
+    if (m_font && m_fontCookie) m_font->unadviseChanges(m_fontCookie);
+    m_fontCookie = 0;
     m_font = f ? f : createFont();
+    watchFont();
     m_dirty = true;
     for (auto& s : m_sites) s->ambientChanged(DISPID_AMBIENT_FONT);
 }
@@ -548,7 +583,8 @@ RefPtr<Form> Form::fromFile(const FormFile& file, const std::string& fileName, b
     RefPtr<Form> form = create(options);
     try {
         for (std::size_t i = 0; i < root.properties.size(); ++i) {
-            const auto& [key, value] = root.properties[i];
+            const std::string& key = root.properties[i].first;
+            const BagValue& value = root.properties[i].second;
             const int line = root.propertyLines.size() > i ? root.propertyLines[i] : root.line;
             auto colour = [&]() {
                 auto c = value.as(BagKind::Color);

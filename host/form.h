@@ -134,6 +134,8 @@ public:
     bool designMode() const { return m_designMode; }
     void setDesignMode(bool d);
     std::int32_t hWndProp() { return static_cast<std::int32_t>(m_hwnd); }
+    // False while a control's modal dialog is up (the form does not take input then).
+    bool enabled() { return m_hwnd && plat::isWindowEnabled(m_hwnd); }
 
     // --- focus and keys ---------------------------------------------------------------------------------
     // The host's dialog handling of one queued message before it is dispatched: Tab and Shift+Tab move
@@ -170,11 +172,16 @@ private:
     void buildChildren(const FormObject& parent, Site* container, const std::string& fileName);
     void destroyAll();
 
+    class FontSink;
+    void watchFont();
+
     std::string m_name;
     std::string m_caption;
     std::uint32_t m_backColor = 0x8000000F;
     std::uint32_t m_foreColor = 0x80000012;
     plat::com::RefPtr<plat::com::IFontDisp> m_font;
+    plat::com::RefPtr<FontSink> m_fontSink;
+    std::uint32_t m_fontCookie = 0;
     float m_width = 4800, m_height = 3600;
     std::int16_t m_windowState = 0;
     bool m_designMode = false;

@@ -1,6 +1,7 @@
 #include "runtime/units.h"
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/metrics.h"
 
 #include <cstdint>
 #include <limits>
@@ -22,10 +23,11 @@ std::int64_t divRoundAway(std::int64_t num, std::int64_t den)
     return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
 }
 
-int displayCaps(int index)
+// The display's resolution as the window system's back end reports it (the X server's setting, or
+// the headless default); the same figure window contexts carry.
+int displayPpi()
 {
-    // A memory context made "like the display" carries the display's resolution.
-    return plat::Dc::createCompatible(nullptr).getDeviceCaps(index);
+    return plat::screenDpi();
 }
 
 int sanePpi(int ppi)
@@ -37,12 +39,12 @@ int sanePpi(int ppi)
 
 int pixelsPerInchX(const plat::Dc* dc)
 {
-    return sanePpi(dc ? dc->getDeviceCaps(plat::LOGPIXELSX) : displayCaps(plat::LOGPIXELSX));
+    return sanePpi(dc ? dc->getDeviceCaps(plat::LOGPIXELSX) : displayPpi());
 }
 
 int pixelsPerInchY(const plat::Dc* dc)
 {
-    return sanePpi(dc ? dc->getDeviceCaps(plat::LOGPIXELSY) : displayCaps(plat::LOGPIXELSY));
+    return sanePpi(dc ? dc->getDeviceCaps(plat::LOGPIXELSY) : displayPpi());
 }
 
 int twipsPerPixel(int pixelsPerInch)

@@ -21,6 +21,7 @@ void RCInterface::terminate() {
     m_window.closed = true;
     m_window.visible = false;
     m_project.setFileName({});
+    m_window.notify();
 }
 
 bool RCInterface::update(std::int32_t& rcNum, std::string& rcValue) {
@@ -49,7 +50,12 @@ std::string RCInterface::fetch(std::int32_t& rcNum) {
     return m_project.editCommand(EditMode::Fetch, std::to_string(rcNum), {});
 }
 
-void RCInterface::attach() { m_window.visible = true; }
+void RCInterface::attach() { setVisible(true); }
+
+void RCInterface::setVisible(bool visible) {
+    m_window.visible = visible;
+    m_window.notify();
+}
 
 void RCInterface::setLanguage(const std::string& name) { m_project.newLanguage(LanguageKind::Named, name); }
 
@@ -59,6 +65,7 @@ void RCInterface::setWindowState(std::int16_t state) {
     }
     m_window.windowState = state;
     m_rememberedState = state;
+    m_window.notify();
 }
 
 }  // namespace tramlex

@@ -11,15 +11,10 @@
 #include <string_view>
 
 #include "editor/model/rc_project.h"
+#include "editor/windows/editor_window.h"
 
 namespace tramlex {
 
-// The main window as the automation class sees it. A window, when there is one, follows this state.
-struct EditorWindow {
-    bool visible = false;
-    std::int16_t windowState = 0;  // 0 normal, 1 minimized, 2 maximized
-    bool closed = false;           // unloading the window ends the editor
-};
 
 enum class MemberKind { Method, Property };
 
@@ -76,7 +71,7 @@ public:
     std::string fetch(std::int32_t& rcNum);
 
     bool visible() const { return m_window.visible; }
-    void setVisible(bool visible) { m_window.visible = visible; }
+    void setVisible(bool visible);
     std::string language() const { return m_project.currentLanguage(); }
     void setLanguage(const std::string& name);
     std::int16_t windowState() const { return m_window.windowState; }

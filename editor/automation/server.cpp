@@ -1,13 +1,21 @@
 #include "editor/automation/server.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "editor/model/rc_error.h"
 #include "platform/com/automation/bus_names.h"
@@ -66,7 +74,111 @@ struct AutomationServer::Impl {
     sd_bus_slot* slot = nullptr;
     sd_bus_slot* automationSlot = nullptr;
 
-    Impl(RcProject& project, EditorWindow& window) : object(project, window) {}
+    // The watching thread: it only polls the connection's descriptor, never touches the bus object.
+    struct Watch {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable armed;
+        bool pending = false;   // a wait was asked for and not yet started
+        bool stopping = false;
+        int fd = -1;
+        short events = 0;
+        int timeoutMs = -1;
+        int stopFd = -1;        // an eventfd that ends a wait in progress
+        std::function<void()> ready;
+    };
+    Watch watch;
+
+    EditorWindow& window;
+    // The window's state as clients last heard of it; every change is announced, whoever made it, since
+    // clients may cache properties that say they emit their changes.
+    bool announcedVisible = false;
+    std::int16_t announcedState = 0;
+
+    Impl(RcProject& project, EditorWindow& w) : object(project, w), window(w) {}
+
+    int announceWindow() {
+        if (bus == nullptr) return 0;
+        const std::string path(kObjectPath);
+        const std::string interface(kInterfaceName);
+        int r = 0;
+        if (window.visible != announcedVisible) {
+            announcedVisible = window.visible;
+            r = sd_bus_emit_properties_changed(bus, path.c_str(), interface.c_str(), "Visible", nullptr);
+        }
+        if (r >= 0 && window.windowState != announcedState) {
+            announcedState = window.windowState;
+            r = sd_bus_emit_properties_changed(bus, path.c_str(), interface.c_str(), "WindowState", nullptr);
+        }
+        return r;
+    }
+
+    void watchLoop() {
+        for (;;) {
+            pollfd fds[2] = {};
+            int timeout = -1;
+            {
+                std::unique_lock lock(watch.mutex);
+                watch.armed.wait(lock, [&] { return watch.pending || watch.stopping; });
+                if (watch.stopping) return;
+                watch.pending = false;
+                fds[0] = {watch.fd, watch.events, 0};
+                fds[1] = {watch.stopFd, POLLIN, 0};
+                timeout = watch.timeoutMs;
+            }
+            int r = ::poll(fds, 2, timeout);
+            if (r < 0 && errno == EINTR) {
+                std::lock_guard lock(watch.mutex);
+                watch.pending = true;  // wait again with the same arguments
+                continue;
+            }
+            if (fds[1].revents != 0) return;
+            // Readable, writable, hung up, failed or timed out: the loop's dispatch finds out which.
+            watch.ready();
+        }
+    }
+
+    // Computes what to wait for (on the bus's own thread) and lets the watching thread wait.
+    int arm() {
+        int fd = sd_bus_get_fd(bus);
+        if (fd < 0) return fd;
+        int events = sd_bus_get_events(bus);
+        if (events < 0) return events;
+        std::uint64_t until = 0;
+        int r = sd_bus_get_timeout(bus, &until);
+        if (r < 0) return r;
+        int timeoutMs = -1;
+        if (until != UINT64_MAX) {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const std::uint64_t nowUs = static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+                                        static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+            timeoutMs = until <= nowUs ? 0 : static_cast<int>(std::min<std::uint64_t>((until - nowUs + 999) / 1000, 1000000));
+        }
+        {
+            std::lock_guard lock(watch.mutex);
+            watch.fd = fd;
+            watch.events = static_cast<short>(events);
+            watch.timeoutMs = timeoutMs;
+            watch.pending = true;
+        }
+        watch.armed.notify_one();
+        return 0;
+    }
+
+    void stopWatching() {
+        if (!watch.thread.joinable()) return;
+        {
+            std::lock_guard lock(watch.mutex);
+            watch.stopping = true;
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(watch.stopFd, &one, sizeof one);
+        watch.armed.notify_one();
+        watch.thread.join();
+        ::close(watch.stopFd);
+        watch.stopFd = -1;
+    }
 
     static RCInterface& of(void* userdata) { return static_cast<Impl*>(userdata)->object; }
 
@@ -147,13 +259,12 @@ struct AutomationServer::Impl {
                           sd_bus_error*) {
         return sd_bus_message_append(reply, "b", static_cast<int>(of(userdata).visible()));
     }
-    static int setVisible(sd_bus* bus, const char* path, const char* interface, const char* property,
-                          sd_bus_message* value, void* userdata, sd_bus_error*) {
+    static int setVisible(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* userdata, sd_bus_error*) {
         int visible = 0;
         int r = sd_bus_message_read(value, "b", &visible);
         if (r < 0) return r;
         of(userdata).setVisible(visible != 0);
-        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+        return static_cast<Impl*>(userdata)->announceWindow();
     }
 
     static int getLanguage(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
@@ -177,8 +288,7 @@ struct AutomationServer::Impl {
                               void* userdata, sd_bus_error*) {
         return sd_bus_message_append(reply, "n", of(userdata).windowState());
     }
-    static int setWindowState(sd_bus* bus, const char* path, const char* interface, const char* property,
-                              sd_bus_message* value, void* userdata, sd_bus_error* error) {
+    static int setWindowState(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* userdata, sd_bus_error* error) {
         std::int16_t state = 0;
         int r = sd_bus_message_read(value, "n", &state);
         if (r < 0) return r;
@@ -187,7 +297,7 @@ struct AutomationServer::Impl {
             return 0;
         });
         if (r < 0) return r;
-        return sd_bus_emit_properties_changed(bus, path, interface, property, nullptr);
+        return static_cast<Impl*>(userdata)->announceWindow();
     }
 
     // Members() -> a(sisss): the class's member table, so a client can dispatch by name and DISPID.
@@ -210,6 +320,8 @@ struct AutomationServer::Impl {
     static int attach(sd_bus_message* m, void* userdata, sd_bus_error* error) {
         return guarded(error, [&] {
             of(userdata).attach();
+            int r = static_cast<Impl*>(userdata)->announceWindow();
+            if (r < 0) return r;
             return sd_bus_reply_method_return(m, "");
         });
     }
@@ -259,6 +371,8 @@ AutomationServer::AutomationServer(RcProject& project, EditorWindow& window)
     : m_impl(std::make_unique<Impl>(project, window)) {}
 
 AutomationServer::~AutomationServer() {
+    m_impl->stopWatching();
+    m_impl->window.changedByUser = nullptr;
     if (m_impl->slot != nullptr) sd_bus_slot_unref(m_impl->slot);
     if (m_impl->automationSlot != nullptr) sd_bus_slot_unref(m_impl->automationSlot);
     if (m_impl->bus != nullptr) sd_bus_flush_close_unref(m_impl->bus);
@@ -290,6 +404,9 @@ int AutomationServer::start(std::string& error) {
         error = std::string("cannot take the bus name ") + std::string(kBusName) + ": " + std::strerror(-r);
         return r;
     }
+    m_impl->announcedVisible = m_impl->window.visible;
+    m_impl->announcedState = m_impl->window.windowState;
+    m_impl->window.changedByUser = [impl = m_impl.get()] { impl->announceWindow(); };
     return 0;
 }
 
@@ -308,25 +425,32 @@ int AutomationServer::run() {
     return 0;
 }
 
-int runAutomationServer(RcProject& project) {
-    // Nobody sits in front of the server: the in-use question is answered No, messages go to the log.
+void AutomationServer::watch(std::function<void()> ready) {
+    m_impl->stopWatching();
+    m_impl->watch.stopping = false;
+    m_impl->watch.pending = false;
+    m_impl->watch.ready = std::move(ready);
+    m_impl->watch.stopFd = ::eventfd(0, EFD_CLOEXEC);
+    m_impl->watch.thread = std::thread([impl = m_impl.get()] { impl->watchLoop(); });
+}
+
+int AutomationServer::dispatch() {
+    for (;;) {
+        int r = sd_bus_process(m_impl->bus, nullptr);
+        if (r == -ECONNRESET || r == -ENOTCONN) return 0;
+        if (r < 0) return r;
+        if (r == 0) break;
+    }
+    int r = m_impl->arm();
+    if (r == -ECONNRESET || r == -ENOTCONN) return 0;
+    return r < 0 ? r : 1;
+}
+
+void answerWithoutPerson(RcProject& project) {
     project.setAsk([](std::string_view) { return Answer::No; });
     project.setTell([](std::string_view message) {
         std::fprintf(stderr, "tramlex: %.*s\n", static_cast<int>(message.size()), message.data());
     });
-    EditorWindow window;
-    AutomationServer server(project, window);
-    std::string error;
-    if (server.start(error) < 0) {
-        std::fprintf(stderr, "tramlex: %s\n", error.c_str());
-        return 1;
-    }
-    int r = server.run();
-    if (r < 0) {
-        std::fprintf(stderr, "tramlex: the session bus failed: %s\n", std::strerror(-r));
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace tramlex

@@ -6,6 +6,7 @@
 // number or value, come back as an error of the call; a malformed call is answered with an error by the
 // bus library and the server goes on serving.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,14 +27,24 @@ public:
     // (and fills error) on failure, for example when another server holds the name.
     int start(std::string& error);
     // Serves calls until a client calls Terminate. Returns 0, or a negative errno when the bus fails.
+    // For a server without windows; the editor itself uses watch() and dispatch() in its message loop.
     int run();
+
+    // Hands the waiting to a thread of the server's own: it waits on the bus connection (and its
+    // timeout) and calls `ready` once there is something to do, then waits for the next dispatch().
+    // `ready` runs on that thread; it should only wake the caller's loop.
+    void watch(std::function<void()> ready);
+    // On the caller's thread: handles every pending call, then lets the watching thread wait again.
+    // Returns 1 while serving, 0 when the session bus went away, a negative errno when it failed.
+    int dispatch();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
-// tramlex --automation: the server with a project whose questions are answered without a person.
-int runAutomationServer(RcProject& project);
+// Nobody answers questions for a server (or yet for the editor): the in-use question is answered No,
+// messages go to standard error.
+void answerWithoutPerson(RcProject& project);
 
 }  // namespace tramlex

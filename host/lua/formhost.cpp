@@ -17,6 +17,7 @@
 #include "host/lua/lua_host.h"
 #include "platform/gfx/image_png.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/backend/backend.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     bool headless = false, design = false;
     long long runFor = 0;
     std::string screenshot, script, form;
-    std::vector<std::string> scriptArgs;
+    std::vector<std::string> scriptArgs, beforeScript;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         } else if (a == "--screenshot") screenshot = value("a file name");
         else if (a == "--registry") ::setenv("QUILLON_REGISTRY", value("a file name").c_str(), 1);
         else if (a == "--script") {
+            beforeScript.assign(argv, argv + i + 1);
             script = value("a Lua file");
             for (++i; i < argc; ++i) scriptArgs.emplace_back(argv[i]);
         } else if (a == "--help" || a == "-h") {
@@ -89,6 +91,13 @@ int main(int argc, char** argv) {
     const char* backend = std::getenv("QUILLON_BACKEND");
     if (headless || !display || !*display) ::setenv("QUILLON_BACKEND", "headless", 1);
     headless = headless || !display || !*display || (backend && std::strcmp(backend, "headless") == 0);
+    // A display that cannot be reached means headless too (the windowing layer would fall back to it
+    // anyway, and a window run without a display would wait for input forever).
+    if (!headless && !plat::ui::createX11Backend()) {
+        std::fprintf(stderr, "formhost: cannot reach the display %s; running headless\n", display);
+        ::setenv("QUILLON_BACKEND", "headless", 1);
+        headless = true;
+    }
     // Headless runs on virtual time: timers and animations step exactly, nothing waits.
     if (headless) plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
 
@@ -96,7 +105,7 @@ int main(int argc, char** argv) {
     {
         host::LuaHost lua({headless, design});
         if (!script.empty()) {
-            status = lua.runScript(script, scriptArgs);
+            status = lua.runScript(script, scriptArgs, beforeScript);
         } else {
             plat::com::RefPtr<host::Form> f;
             if (!lua.loadForm(form, f)) return 1;

@@ -1,6 +1,16 @@
 // The Lua binding of the host. Lua is built as C++ here (liblua5.4-c++), so a Lua error unwinds C++
 // frames with their destructors; control errors (DispException) become Lua error values at the edge
 // of every function the binding gives Lua.
+//
+// Sections:
+//   Objects          one Lua object per component object (weak cache), forms and controls alike
+//   Errors           error values with number, description, scode, source; the guarded<> edge
+//   Values           Variant <-> Lua, colours as unsigned 32-bit; member lookup (extender first),
+//                    property get/put, method calls returning by-reference parameters
+//   Forms from Lua   form:add/remove/find/controls/save/screenshot/pixel/show/close, __index/__newindex
+//   Enumeration constants as globals (the registry's classes scanned on the first unknown global)
+//   app              clock, pictures, dialogs, forms, objects, input, file numbers
+//   LuaHost          the state, file table, dialog handler, events, closing, message pump, runs
 
 #include "host/lua/lua_host.h"
 
@@ -747,12 +757,28 @@ bool callGlobal(lua_State* L, const std::string& name, int nargs, int nresults) 
     return true;
 }
 
+// Globals for the form at formIdx, its code-behind (the sibling .lua) and its Load handler.
+void runCodeBehind(lua_State* L, Form* form, int formIdx, const std::string& path);
+
 int appLoad(lua_State* L) {
     const std::string path = luaL_checkstring(L, 1);
     const FormFile file = readForm(path);
     auto form = Form::fromFile(file, path, g_host->options().designMode);
     pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(form.get())));
     const int formIdx = lua_gettop(L);
+    runCodeBehind(L, form.get(), formIdx, path);
+    lua_settop(L, formIdx);
+    return 1;
+}
+
+// (form, path): the Lua half of loading a form the program built already.
+int codeBehindEntry(lua_State* L) {
+    Form& form = checkForm(L, 1);
+    runCodeBehind(L, &form, 1, luaL_checkstring(L, 2));
+    return 0;
+}
+
+void runCodeBehind(lua_State* L, Form* form, int formIdx, const std::string& path) {
     setFormGlobals(L, *form, formIdx);
     const std::string code = siblingPath(path, ".lua");
     std::error_code ec;
@@ -762,8 +788,6 @@ int appLoad(lua_State* L) {
     }
     // Load is a run-time event: a form opened for design gets its code but not its start-up.
     if (!form->designMode()) callGlobal(L, form->name() + "_Load", 0, 0);
-    lua_settop(L, formIdx);
-    return 1;
 }
 
 int appCreateObject(lua_State* L) {
@@ -1227,9 +1251,13 @@ int LuaHost::runUntilClosed() {
     return 0;
 }
 
-int LuaHost::runScript(const std::string& path, const std::vector<std::string>& args) {
+int LuaHost::runScript(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& before) {
     lua_State* L = m_L;
-    lua_createtable(L, static_cast<int>(args.size()), 1);
+    lua_createtable(L, static_cast<int>(args.size()), static_cast<int>(before.size()) + 1);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        lua_pushstring(L, before[i].c_str());
+        lua_rawseti(L, -2, -static_cast<lua_Integer>(before.size() - i));
+    }
     lua_pushstring(L, path.c_str());
     lua_rawseti(L, -2, 0);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -1260,20 +1288,32 @@ int LuaHost::runScript(const std::string& path, const std::vector<std::string>& 
 }
 
 bool LuaHost::loadForm(const std::string& path, RefPtr<Form>& out) {
+    // The form file first, so that a damaged one gives its one message without a Lua traceback.
+    RefPtr<Form> form;
+    try {
+        form = Form::fromFile(readForm(path), path, m_options.designMode);
+    } catch (const FormFileError& e) {
+        std::fprintf(stderr, "formhost: %s\n", e.what());
+        return false;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "formhost: %s: %s\n", path.c_str(), e.what());
+        return false;
+    }
     lua_State* L = m_L;
     lua_pushcfunction(L, traceback);
     const int handler = lua_gettop(L);
-    lua_pushcfunction(L, guarded<appLoad>);
+    lua_pushcfunction(L, guarded<codeBehindEntry>);
+    pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(form.get())));
     lua_pushstring(L, path.c_str());
-    if (lua_pcall(L, 1, 1, handler) != LUA_OK) {
+    if (lua_pcall(L, 2, 0, handler) != LUA_OK) {
         std::fprintf(stderr, "formhost: %s\n", lua_tostring(L, -1) ? lua_tostring(L, -1) : "error");
         lua_settop(L, 0);
+        form->close();
         return false;
     }
-    LuaObject* o = testObject(L, -1);
-    out = o ? o->form : nullptr;
     lua_settop(L, 0);
-    return out != nullptr;
+    out = form;
+    return true;
 }
 
 } // namespace host

@@ -32,7 +32,9 @@ public:
 
     // Runs a script file with `args` as arg[1..] and as the chunk's `...`. Returns the exit status;
     // on an error the message and traceback are printed to standard error.
-    int runScript(const std::string& path, const std::vector<std::string>& args);
+    // `before` are the program and options ahead of the script: arg[-n] … arg[-1], as the standalone
+    // interpreter gives them.
+    int runScript(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& before = {});
     // Loads a form file with its code-behind, as app.load does. Returns false after printing why.
     bool loadForm(const std::string& path, plat::com::RefPtr<Form>& out);
 

@@ -198,16 +198,27 @@ LONG Dc::tabbedTextOut(int x, int y, std::string_view text, std::span<const int>
             m_recorder->extTextOut({lx, ref.y}, 0, nullptr, encodeUtf8(std::u32string_view(chars).substr(piece.begin, piece.end - piece.begin)), {});
         }
     } else if (m_surface) {
+        // Tabs are laid out from the left end; right and centre alignment then move the whole line.
+        const UINT horizontal = m_state.textAlign & TA_HORIZONTAL_MASK;
+        const int shift = horizontal == TA_RIGHT ? -width : horizontal == TA_CENTER ? -width / 2 : 0;
+        const int left = p.x + shift;
         const int baseline = baselineFor(m_state.textAlign, p.y, tm);
         Ink ink{m_surface, effectiveClip().rects(), mapColor(m_state.textColor), mapColor(m_state.bkColor), monoTarget()};
-        if (m_state.bkMode == OPAQUE) ink.fill({p.x, baseline - tm.ascent, p.x + width, baseline + tm.descent}, ink.back);
+        if (m_state.bkMode == OPAQUE) ink.fill({left, baseline - tm.ascent, left + width, baseline + tm.descent}, ink.back);
         for (const TextPiece& piece : pieces)
-            drawRun(ink, *face, {originX + piece.x, baseline}, std::u32string_view(chars).substr(piece.begin, piece.end - piece.begin), {});
-        decorate(ink, *face, p.x, p.x + width, baseline);
+            drawRun(ink, *face, {originX + piece.x + shift, baseline}, std::u32string_view(chars).substr(piece.begin, piece.end - piece.begin), {});
+        decorate(ink, *face, left, left + width, baseline);
     } else {
         return 0;
     }
-    if (m_state.textAlign & TA_UPDATECP) m_state.curPos.x += len.toLogicalX(width);
+    if (m_state.textAlign & TA_UPDATECP) {
+        const int w = len.toLogicalX(width);
+        switch (m_state.textAlign & TA_HORIZONTAL_MASK) {
+        case TA_RIGHT: m_state.curPos.x -= w; break;
+        case TA_CENTER: break;
+        default: m_state.curPos.x += w; break;
+        }
+    }
     return result;
 }
 

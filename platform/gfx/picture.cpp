@@ -207,6 +207,47 @@ bool Picture::render(Dc& dc, const Rect& dest, const Rect& srcHimetric) const
                         whole.left + mulDiv(s.right, w, hm.cx), whole.top + mulDiv(s.bottom, h, hm.cy)});
 }
 
+// Partial transparency: the destination's pixels are copied out, the picture is blended over them
+// (nearest pixel when stretched) and the result copied back through the context, so clipping and
+// mapping apply as for any blit.
+bool Picture::blendOver(Dc& dc, const Rect& dest, const Rect& src) const
+{
+    const Point a = dc.lpToDp(dest.topLeft());
+    const Point b = dc.lpToDp(dest.bottomRight());
+    const Rect device = Rect{a.x, a.y, b.x, b.y}.normalized();
+    const int w = device.width(), h = device.height();
+    if (w <= 0 || h <= 0 || src.isEmpty()) return true;
+    try {
+        checkImageSize(w, h, ImageLimits{});
+    } catch (const ImageError&) {
+        return false;
+    }
+    Bitmap back(w, h);
+    Dc mem = Dc::createCompatible(&dc);
+    auto sel = mem.select(back);
+    if (!mem.stretchBlt(0, 0, w, h, dc, dest.left, dest.top, dest.width(), dest.height(), SRCCOPY)) return false;
+    const Surface& pic = m_data->image.surface;
+    Surface& out = back.surface();
+    const bool flipX = b.x < a.x, flipY = b.y < a.y;
+    for (int y = 0; y < h; ++y) {
+        const int sy = src.top + static_cast<int>(static_cast<long long>(flipY ? h - 1 - y : y) * src.height() / h);
+        for (int x = 0; x < w; ++x) {
+            const int sx = src.left + static_cast<int>(static_cast<long long>(flipX ? w - 1 - x : x) * src.width() / w);
+            if (sx < 0 || sy < 0 || sx >= pic.width() || sy >= pic.height()) continue;
+            const Pixel p = pic.pixel(sx, sy);
+            const std::uint32_t alpha = p >> 24;
+            if (alpha == 0) continue;
+            const Pixel d = out.pixel(x, y);
+            auto mix = [&](int shift) {
+                const std::uint32_t s = (p >> shift) & 0xFF, t = (d >> shift) & 0xFF;
+                return ((s * alpha + t * (255 - alpha) + 127) / 255) << shift;
+            };
+            out.setPixel(x, y, mix(16) | mix(8) | mix(0));
+        }
+    }
+    return dc.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), mem, 0, 0, w, h, SRCCOPY) != 0;
+}
+
 bool Picture::renderUnits(Dc& dc, const Rect& dest, const Rect& src) const
 {
     if (!m_data) return false;
@@ -224,6 +265,8 @@ bool Picture::renderUnits(Dc& dc, const Rect& dest, const Rect& src) const
         dc.setViewportOrg(a.x, a.y);
         dc.setViewportExt(b.x - a.x, b.y - a.y);
         ok = m_data->metafile.play(dc) != 0;
+    } else if (m_data->image.hasAlpha && dc.surface() && blendOver(dc, dest, src)) {
+        // blended through the alpha channel
     } else {
         const Bitmap& colour = m_data->bitmap;
         Dc mem = Dc::createCompatible(&dc);

@@ -56,7 +56,8 @@ public:
     const Metafile* metafile() const { return m_data && m_data->type == PICTYPE_METAFILE ? &m_data->metafile : nullptr; }
 
     // Draws the whole picture stretched over `dest` (logical units of `dc`): bitmaps stretched
-    // (colour on colour), icons and transparent bitmaps through their mask so the background shows,
+    // (colour on colour), pictures with an alpha channel blended over the background, icons
+    // through their mask (and, on a recording context, alpha pictures through alpha below half),
     // metafiles played with the mapping set so that their bounds fill `dest`. The context's state is
     // unchanged afterwards. Returns false for an empty picture or a failed draw.
     bool render(Dc& dc, const Rect& dest) const;
@@ -79,6 +80,7 @@ private:
     static Picture make(std::shared_ptr<Data> data);
     // `src` in the picture's own units: pixels, or metafile units for metafiles.
     bool renderUnits(Dc& dc, const Rect& dest, const Rect& src) const;
+    bool blendOver(Dc& dc, const Rect& dest, const Rect& src) const;
 
     std::shared_ptr<const Data> m_data;
     short m_type = PICTYPE_NONE;

@@ -2,6 +2,7 @@
 #include "runtime/zb32r60.h"
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,7 @@ TEST(Units, EachAxisReadsItsOwnResolutionAndNullMeansTheDisplay)
     EXPECT_EQ(rt::YPixelsToTwips(2, &dc), 24);
     EXPECT_EQ(rt::YHimetricToPixels(2540, &dc), 120);
 
-    const plat::Dc display = plat::Dc::createCompatible(nullptr);
-    const int ppi = display.getDeviceCaps(plat::LOGPIXELSX);
+    const int ppi = plat::screenDpi();
     EXPECT_EQ(rt::XTwipsToPixels(1440, nullptr), ppi);
     // The C entry points answer the same.
     EXPECT_EQ(::XTwipsToPixels(23, &dc), 2);

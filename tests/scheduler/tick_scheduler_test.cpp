@@ -3,6 +3,7 @@
 
 #include "scheduler/tick_scheduler.h"
 
+#include "platform/res/module.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/window.h"
 
@@ -287,3 +288,33 @@ TEST_F(Scheduler, ModuleSchedulerIsOnePerProcessImage)
 }
 
 } // namespace
+
+namespace {
+
+using JoinFn = int (*)(HWND, DWORD);
+using LeaveFn = int (*)(HWND);
+using SizeFn = unsigned (*)();
+
+} // namespace
+
+TEST_F(Scheduler, EachDeliverableKeepsItsOwnTable)
+{
+    const auto a = res::loadLibrary("schedtable_a");
+    const auto b = res::loadLibrary("schedtable_b");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    auto joinA = reinterpret_cast<JoinFn>(res::getProcAddress(a, "schedJoin"));
+    auto leaveA = reinterpret_cast<LeaveFn>(res::getProcAddress(a, "schedLeave"));
+    auto sizeA = reinterpret_cast<SizeFn>(res::getProcAddress(a, "schedSize"));
+    auto sizeB = reinterpret_cast<SizeFn>(res::getProcAddress(b, "schedSize"));
+    ASSERT_TRUE(joinA && leaveA && sizeA && sizeB);
+
+    const HWND w = window();
+    EXPECT_EQ(joinA(w, 1000), sched::kOk);
+    EXPECT_EQ(sizeA(), 1u);
+    EXPECT_EQ(sizeB(), 0u) << "the other module's table is untouched";
+    EXPECT_FALSE(sched::moduleScheduler().contains(w)) << "and so is this program's";
+    EXPECT_EQ(leaveA(w), sched::kOk);
+    res::freeLibrary(a);
+    res::freeLibrary(b);
+}

@@ -65,6 +65,20 @@ app.onDialog(nil)
 check.eq(app.msgBox("Sure?", "Q", 4), "No", "no handler: No")
 check.eq(app.msgBox("Done", "Q"), "OK", "no handler: OK")
 
+-- A control's own modal dialog (the about box) goes through the same handler, and the form takes no
+-- input while it is up.
+local clock = f:add("KVCL200.KvClockCtrl.1", "Clock1", {top = 2500})
+local during
+app.onDialog(function(title, text, buttons)
+  during = {title, f.Enabled}
+  return "OK"
+end)
+clock:AboutBox()
+check.contains(during[1], "About", "the about box asked the handler")
+check.eq(during[2], false, "the form is disabled while the dialog is up")
+check.eq(f.Enabled, true, "and enabled again afterwards")
+app.onDialog(nil)
+
 -- The virtual clock.
 check.eq(app.headless, true, "headless")
 local t0 = app.tickCount()

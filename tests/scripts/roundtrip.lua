@@ -54,6 +54,10 @@ check.eq(g.Font.Name, "DejaVu Serif", "form font")
 check.eq(g.Font.Size, 11.25, "form font size")
 check.eq(g.Font.Bold, true, "form font bold")
 check.eq(g.dirty, false, "a freshly loaded form is not modified")
+g.Font.Italic = true
+check.eq(g.dirty, true, "a change inside the form's font object marks the form modified")
+g.Font.Italic = false
+g.dirty = false
 
 local k = g:find("Kinds")
 check.eq(Kinds, k, "controls of a loaded form are globals")

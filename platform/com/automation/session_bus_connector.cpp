@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/com/automation/bus_names.h"
+#include "platform/com/errors.h"
 #include "platform/com/server.h"
+#include "platform/com/typeinfo.h"
 
 namespace plat::com {
 namespace {
@@ -141,7 +143,9 @@ public:
     BusDispatch(sd_bus* bus, std::string busName, std::string path, std::string interface,
                 std::vector<BusMember> members, std::string source)
         : m_bus(bus), m_busName(std::move(busName)), m_path(std::move(path)), m_interface(std::move(interface)),
-          m_members(std::move(members)), m_source(std::move(source)) {}
+          m_members(std::move(members)), m_source(std::move(source)) {
+        describeMembers();
+    }
     ~BusDispatch() override { sd_bus_flush_close_unref(m_bus); }
 
     HRESULT getIDsOfNames(std::string_view name, DISPID& id) override {
@@ -164,9 +168,46 @@ public:
         return callMethod(*member, args, result, ex);
     }
 
-    const ClassInfo* typeInfo() override { return nullptr; }
+    // What the server announced, as a type description: callers that go by member kinds and parameter
+    // types (the Lua binding, property browsers) treat the remote object like an in-process one.
+    const ClassInfo* typeInfo() override { return &m_class; }
 
 private:
+    // Member rows built from the announced signatures. A method's reply carries every parameter's final
+    // value, so each parameter is by reference. The bindings are never called: invoke above serves
+    // every member; they only mark which directions a property has.
+    void describeMembers() {
+        m_params.resize(m_members.size());
+        for (std::size_t i = 0; i < m_members.size(); ++i) {
+            const BusMember& m = m_members[i];
+            if (m.property) {
+                const Type type = m.in.size() == 1 ? typeOf(m.in[0]) : Type::Variant;
+                m_infos.push_back(Member::property(m.name, m.id, type, Binding{&remoteOnly, &remoteOnly, nullptr}));
+                continue;
+            }
+            for (char code : m.in) m_params[i].push_back(ParamInfo{{}, typeOf(code), ParamByRef});
+            const Type result = m.out.size() == m.in.size() + 1 ? typeOf(m.out[0]) : Type::Void;
+            m_infos.push_back(MemberInfo{m.name, m.id, MemberKind::Method, result, m_params[i],
+                                         Binding{nullptr, nullptr, &remoteOnly}, {}, nullptr, MemberNone});
+        }
+        m_class.name = m_interface;
+        m_class.progId = m_busName;
+        m_class.members = m_infos;
+    }
+
+    static Type typeOf(char code) {
+        switch (code) {
+            case 'b': return Type::Bool;
+            case 'n': return Type::Short;
+            case 'i': return Type::Long;
+            case 'd': return Type::Double;
+            case 's': return Type::String;
+            default: return Type::Variant;
+        }
+    }
+
+    static void remoteOnly(DispatchObject&, Call&) { throw DispException(HostError::NotSupported); }
+
     const BusMember* find(DISPID id) const {
         for (const BusMember& m : m_members) {
             if (m.id == id) return &m;
@@ -243,8 +284,12 @@ private:
             if (readValue(reply.m, member.out[next], value) < 0) {
                 return raiseInto(ex, kAutomationError, "bad reply", m_source);
             }
+            // A caller that passed a plain value reads the final one from the same slot, as with
+            // in-process objects.
             if (args[i].isByRef()) {
                 if (HRESULT h = args[i].assignThroughRef(value); FAILED(h)) return h;
+            } else {
+                args[i] = std::move(value);
             }
         }
         return S_OK;
@@ -256,6 +301,9 @@ private:
     std::string m_interface;
     std::vector<BusMember> m_members;
     std::string m_source;
+    std::vector<std::vector<ParamInfo>> m_params;
+    std::vector<MemberInfo> m_infos;
+    ClassInfo m_class;
 };
 
 // "Tramlex.RCInterface" -> "RCInterface"; a trailing version number ("X.Y.1") is skipped.

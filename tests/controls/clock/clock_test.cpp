@@ -373,6 +373,17 @@ TEST_F(ClockTest, DesignTimeDoesNotTickAndReadsTheDesignValues)
     EXPECT_FALSE(sched::moduleScheduler().contains(m_hwnd));
     EXPECT_EQ(i("Hour"), -1);
     EXPECT_EQ(i("Minute"), 7);
+    // Analog boxes that got a hand are outlined in black at design time, and only then.
+    put("Style", Variant(std::int16_t{4}));
+    put("FillColor", Variant(std::int32_t{0xFFFFFF}));
+    Rect client;
+    getClientRect(m_hwnd, client);
+    EXPECT_EQ(fromPixel(render(client.width(), client.height()).pixel(0, 0)), 0u);
+    m_site->userMode = true;
+    m_ctl->ambientPropertyChanged(DISPID_AMBIENT_USERMODE);
+    EXPECT_EQ(fromPixel(render(client.width(), client.height()).pixel(0, 0)), 0xFFFFFFu);
+    EXPECT_TRUE(sched::moduleScheduler().contains(m_hwnd)) << "run mode joins the scheduler";
+    m_site->userMode = false;
     // Font shortcuts cannot be read at design time, but can be written.
     EXPECT_NO_THROW(put("FontBold", Variant(true)));
     try {

@@ -11,6 +11,10 @@
 #include <thread>
 
 #include "editor/automation/server.h"
+#include "editor/windows/event_loop.h"
+#include "editor/windows/main_window.h"
+#include "platform/com/automation/bus_names.h"
+#include "platform/ui/window.h"
 
 namespace tramlex {
 namespace {
@@ -274,6 +278,119 @@ TEST_F(AutomationBus, PropertiesAndTerminate) {
     EXPECT_EQ(m_window.windowState, 1);
     EXPECT_EQ(m_project.fileName(), "");
     EXPECT_EQ(m_project.tables().size(), 2u);  // unsaved edits are dropped with the process, not here
+}
+
+// The editor as it runs: the server, the main window and the message loop on one thread, a client on
+// another. Every state a client sets is seen on the real window, between two calls.
+TEST(EditorOnTheBus, ClientsDriveTheRealWindowAndTerminateEndsTheLoop) {
+    RcProject project;
+    EditorWindow state;
+    MainWindow window(state);
+    const plat::HWND hwnd = window.hwnd();
+    EventLoop loop;
+    AutomationServer server(project, state);
+    std::string error;
+    ASSERT_GE(server.start(error), 0) << error;
+    server.watch([&loop] { loop.wake(); });
+    ASSERT_EQ(server.dispatch(), 1);
+
+    struct Seen {
+        bool visible, iconic, zoomed;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen{{plat::isWindowVisible(hwnd), plat::isIconic(hwnd), plat::isZoomed(hwnd)}};
+    std::vector<std::int16_t> readBack;
+    // Looked at right after the window followed each change, on the loop's thread.
+    state.changed = [&, follow = state.changed] {
+        follow();
+        if (!plat::isWindow(hwnd)) return;
+        Seen now{plat::isWindowVisible(hwnd), plat::isIconic(hwnd), plat::isZoomed(hwnd)};
+        if (!(now == seen.back())) seen.push_back(now);
+    };
+
+    std::thread client([&readBack] {
+        Client c;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        const std::string automation(plat::com::bus::kAutomationInterface);
+        EXPECT_GE(sd_bus_call_method(c.bus(), kName, kPath, automation.c_str(), "Attach", &error, nullptr, ""), 0);
+        for (std::int16_t s : {1, 2, 0}) {
+            EXPECT_GE(sd_bus_set_property(c.bus(), kName, kPath, kIface, "WindowState", &error, "n", s), 0);
+            std::int16_t back = -1;
+            EXPECT_GE(sd_bus_get_property_trivial(c.bus(), kName, kPath, kIface, "WindowState", &error, 'n', &back),
+                      0);
+            readBack.push_back(back);
+        }
+        EXPECT_GE(sd_bus_set_property(c.bus(), kName, kPath, kIface, "Visible", &error, "b", 0), 0);
+        EXPECT_EQ(c.call("Terminate", "")->error, "");
+        sd_bus_error_free(&error);
+    });
+    const int code = loop.run([&] { return server.dispatch() > 0; });
+    client.join();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(plat::isWindow(hwnd));
+    EXPECT_TRUE(state.closed);
+    const std::vector<Seen> expected{{false, false, false}, {true, false, false}, {true, true, false},
+                                     {true, false, true},   {true, false, false}, {false, false, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(readBack, (std::vector<std::int16_t>{1, 2, 0}));
+}
+
+// A change the user makes through the frame is announced like a client's, so clients that cache the
+// properties (they say they emit their changes) do not keep a stale value.
+TEST(EditorOnTheBus, TheUsersWindowChangesAreAnnounced) {
+    RcProject project;
+    EditorWindow state;
+    MainWindow window(state);
+    AutomationServer server(project, state);
+    std::string error;
+    ASSERT_GE(server.start(error), 0) << error;
+
+    Client client;
+    std::vector<std::string> announced;
+    auto onChange = [](sd_bus_message* m, void* userdata, sd_bus_error*) -> int {
+        const char* interface = nullptr;
+        if (sd_bus_message_read(m, "s", &interface) < 0) return 0;
+        if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return 0;
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char* name = nullptr;
+            sd_bus_message_read(m, "s", &name);
+            static_cast<std::vector<std::string>*>(userdata)->push_back(name);
+            sd_bus_message_skip(m, "v");
+            sd_bus_message_exit_container(m);
+        }
+        return 0;
+    };
+    ASSERT_GE(sd_bus_match_signal(client.bus(), nullptr, kName, kPath, "org.freedesktop.DBus.Properties",
+                                  "PropertiesChanged", onChange, &announced),
+              0);
+    // Another client's Attach shows the window and says so.
+    const std::string automation(plat::com::bus::kAutomationInterface);
+    std::thread attach([&] {
+        Client other;
+        sd_bus_error e = SD_BUS_ERROR_NULL;
+        EXPECT_GE(sd_bus_call_method(other.bus(), kName, kPath, automation.c_str(), "Attach", &e, nullptr, ""), 0);
+        sd_bus_error_free(&e);
+    });
+    EventLoop loop;
+    server.watch([&loop] { loop.wake(); });
+    ASSERT_EQ(server.dispatch(), 1);
+    loop.run([&] { return server.dispatch() > 0 && !state.visible; });
+    attach.join();
+    EXPECT_TRUE(plat::isWindowVisible(window.hwnd()));
+    plat::sendMessage(window.hwnd(), plat::WM_SYSCOMMAND, plat::SC_MAXIMIZE);
+    EXPECT_EQ(state.windowState, 2);
+    ASSERT_GE(server.dispatch(), 0);
+    for (int round = 0; announced.size() < 2 && round < 20; ++round) {
+        int r = 0;
+        while ((r = sd_bus_process(client.bus(), nullptr)) > 0) {
+        }
+        ASSERT_GE(r, 0);
+        if (announced.size() < 2) {
+            ASSERT_GE(sd_bus_wait(client.bus(), 5'000'000), 0);
+        }
+    }
+    EXPECT_EQ(announced, (std::vector<std::string>{"Visible", "WindowState"}));
 }
 
 }  // namespace

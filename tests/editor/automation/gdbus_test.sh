@@ -68,6 +68,22 @@ expect "$(call Terminate)" "()"
 wait "$pid" || fail "server exit status $?"
 pid=
 
+# The editor started by a person: the file named opens, the window shows, clients reach the same project,
+# and Terminate ends it too.
+(cd "$dir" && exec "$tramlex" ./app.rc) &
+pid=$!
+gdbus wait --session --timeout 30 org.quillon.Tramlex
+expect "$(prop Get Visible)" "(<true>,)"
+expect "$(call Fetch 2)" "('<TRNS>Second', 2)"
+# The file named relatively on the command line is the same file a client names absolutely: opening it
+# keeps the edits.
+expect "$(call Update 2 'Edited')" "(true, 2, 'Edited')"
+expect "$(call OpenRC "$rc")" "(false, '$rc')"
+expect "$(call Fetch 2)" "('Edited', 2)"
+expect "$(call Terminate)" "()"
+wait "$pid" || fail "editor exit status $?"
+pid=
+
 # Registration: a bus started afterwards finds the service file and starts the server on demand.
 data=$dir/data
 XDG_DATA_HOME=$data "$tramlex" --register

@@ -166,14 +166,27 @@ TEST(Picture, IconsAndTransparentImagesShowTheBackground)
 
     Surface alpha = quadrants();
     for (Pixel& p : alpha.pixels()) p |= 0xFF000000;
-    alpha.setPixel(1, 0, 0x1000FF00); // nearly transparent: the background wins
+    alpha.setPixel(1, 0, 0x8000FF00); // half transparent green
+    alpha.setPixel(0, 1, 0x000000FF); // fully transparent
     Picture png = Picture::load(encodePng(alpha, {.alpha = true}));
     EXPECT_EQ(png.type(), PICTYPE_BITMAP);
-    Surface t2(2, 2, kGrey);
+    Surface t2(4, 4, kGrey);
     Dc dc2(t2);
-    png.render(dc2, {0, 0, 2, 2});
-    EXPECT_EQ(t2.pixel(1, 0), kGrey);
-    EXPECT_EQ(t2.pixel(0, 0), 0xFF0000u);
+    png.render(dc2, {0, 0, 4, 4}); // stretched twice: each picture pixel covers 2x2
+    EXPECT_EQ(t2.pixel(1, 1), 0xFF0000u);
+    EXPECT_EQ(t2.pixel(2, 0), 0x40C040u); // (0xFF or 0 at 128 + 0x80 at 127 + 127) / 255 per channel
+    EXPECT_EQ(t2.pixel(0, 3), kGrey);
+    EXPECT_EQ(t2.pixel(3, 3), 0xFFFF00u);
+
+    // On a recording context there are no pixels to blend with: alpha below half is left out.
+    MetafileRecorder rec;
+    EXPECT_TRUE(png.render(rec.dc(), {0, 0, 4, 4}));
+    Metafile mf = rec.close();
+    Surface t3(4, 4, kGrey);
+    Dc dc3(t3);
+    mf.play(dc3);
+    EXPECT_EQ(t3.pixel(0, 3), kGrey);
+    EXPECT_EQ(t3.pixel(1, 1), 0xFF0000u);
 }
 
 TEST(Picture, MetafilesPlayIntoTheDestination)

@@ -233,6 +233,15 @@ TEST_F(TextDc, TabbedExtentsAndOutput)
     Rect ink = inkBox(m_surface);
     EXPECT_GE(ink.right, 10 + 130);
     EXPECT_LE(ink.right, 10 + 130 + m_dc.getTextExtent("z").cx + 1);
+
+    // Right alignment moves the whole tabbed line to end at the reference point.
+    clear();
+    m_dc.setTextAlign(TA_RIGHT);
+    m_dc.tabbedTextOut(230, 10, "x\ty\tz", stops, 230);
+    Rect right = inkBox(m_surface);
+    EXPECT_LE(right.right, 231);
+    EXPECT_GE(right.right, 230 - 3);
+    EXPECT_NEAR(right.left, 230 - (130 + m_dc.getTextExtent("z").cx), 3);
 }
 
 TEST_F(TextDc, DrawTextCalcRect)
