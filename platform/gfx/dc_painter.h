@@ -113,7 +113,8 @@ public:
             fillSolid(r, b.color, rop2);
             return;
         }
-        for (int y = r.top; y < r.bottom; ++y) spanBrush(b, y, r.left, r.right, rop2);
+        const Rect v = r.intersected(bounds()); // patterned fills walk rows: only the visible ones
+        for (int y = v.top; y < v.bottom; ++y) spanBrush(b, y, v.left, v.right, rop2);
     }
 
     Dc& dc() { return m_dc; }

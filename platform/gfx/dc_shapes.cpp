@@ -725,10 +725,14 @@ BOOL Dc::drawFocusRect(const Rect& r)
         if (((x - m_origin.x) + (y - m_origin.y)) & 1) return;
         painter.pixel(x, y, 0xFFFFFF, R2_XORPEN);
     };
-    for (int x = s.left; x < s.right; ++x) dot(x, s.top);
+    // Walk only the visible stretch of each side (the dots keep their parity).
+    const Rect vis = painter.bounds();
+    const int x0 = std::max(s.left, vis.left), x1 = std::min(s.right, vis.right);
+    const int y0 = std::max(s.top + 1, vis.top), y1 = std::min(s.bottom - 1, vis.bottom);
+    for (int x = x0; x < x1; ++x) dot(x, s.top);
     if (s.height() > 1)
-        for (int x = s.left; x < s.right; ++x) dot(x, s.bottom - 1);
-    for (int y = s.top + 1; y < s.bottom - 1; ++y) {
+        for (int x = x0; x < x1; ++x) dot(x, s.bottom - 1);
+    for (int y = y0; y < y1; ++y) {
         dot(s.left, y);
         if (s.width() > 1) dot(s.right - 1, y);
     }

@@ -533,3 +533,27 @@ TEST(DcClipping, HugeCoordinatesDrawOnlyTheVisiblePart)
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(DcClipping, HugePatternFillsAndFocusRectanglesStayCheap)
+{
+    test::Canvas c(8, 8);
+    c.dc.setMapMode(MM_ANISOTROPIC);
+    c.dc.setWindowExt(1, 1);
+    c.dc.setViewportExt(30000, 30000);
+    c.dc.fillRect({-1000, -1000, 1000, 1000}, Brush::hatched(HS_CROSS, 0)); // 60 million rows across
+    EXPECT_EQ(c.at(7, 7), test::kBlack);
+    EXPECT_EQ(c.at(0, 0), test::kWhite);
+    c.dc.setMapMode(MM_TEXT);
+    const Surface before = c.surface;
+    c.dc.drawFocusRect({-100000000, 3, 100000000, 100000000});
+    EXPECT_NE(c.surface, before);
+    EXPECT_EQ(c.at(3, 3) ^ c.at(4, 3), test::kWhite); // alternate dots along the visible top edge
+    c.dc.drawFocusRect({-100000000, 3, 100000000, 100000000});
+    EXPECT_EQ(c.surface, before);
+}
+
+} // namespace
+} // namespace plat
