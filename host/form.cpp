@@ -196,15 +196,7 @@ constexpr ClassInfo kFormClassInfo{
     .typeLib = &kHostLib,
     .dispatchName = "_DForm",
     .dispatchIid = guid("{A4C1E5B2-2D7F-4E61-9B3A-5F0C8D2E7A10}"),
-    .eventsName = {},
-    .eventsIid = {},
     .members = kFormMembers,
-    .events = {},
-    .enums = {},
-    .miscStatus = 0,
-    .toolboxBitmap = 0,
-    .control = false,
-    .pages = {},
     .help = "A form holding controls",
 };
 } // namespace

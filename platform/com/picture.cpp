@@ -37,22 +37,9 @@ constexpr MemberInfo kPictureMembers[] = {
 };
 constexpr ClassInfo kEmptyPictureClass{
     .name = "Picture",
-    .clsid = {},
-    .progId = {},
     .typeName = "Picture",
-    .typeLib = nullptr,
     .dispatchName = "Picture",
-    .dispatchIid = {},
-    .eventsName = {},
-    .eventsIid = {},
     .members = kPictureMembers,
-    .events = {},
-    .enums = {},
-    .miscStatus = 0,
-    .toolboxBitmap = 0,
-    .control = false,
-    .pages = {},
-    .help = {},
 };
 
 const ClassInfo& EmptyPicture::classInfo() const { return kEmptyPictureClass; }

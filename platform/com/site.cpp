@@ -22,22 +22,9 @@ constexpr MemberInfo kExtenderMembers[] = {
 
 constexpr ClassInfo kExtenderClass{
     .name = "Extender",
-    .clsid = {},
-    .progId = {},
     .typeName = "Extender",
-    .typeLib = nullptr,
     .dispatchName = "Extender",
-    .dispatchIid = {},
-    .eventsName = {},
-    .eventsIid = {},
     .members = kExtenderMembers,
-    .events = {},
-    .enums = {},
-    .miscStatus = 0,
-    .toolboxBitmap = 0,
-    .control = false,
-    .pages = {},
-    .help = {},
 };
 
 } // namespace

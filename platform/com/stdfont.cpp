@@ -75,19 +75,8 @@ constexpr ClassInfo kFontClass{
     .clsid = guid("{0BE35203-8F91-11CE-9DE3-00AA004BB851}"),
     .progId = "StdFont",
     .typeName = "Font",
-    .typeLib = nullptr,
     .dispatchName = "Font",
-    .dispatchIid = {},
-    .eventsName = {},
-    .eventsIid = {},
     .members = kFontMembers,
-    .events = {},
-    .enums = {},
-    .miscStatus = 0,
-    .toolboxBitmap = 0,
-    .control = false,
-    .pages = {},
-    .help = {},
 };
 
 const ClassInfo& StdFont::classInfo() const { return kFontClass; }

@@ -171,23 +171,23 @@ struct PageInfo {
 };
 
 struct ClassInfo {
-    std::string_view name;              // class name in the type library
-    Guid clsid;
-    std::string_view progId;            // "LIB.NameCtrl.1"
-    std::string_view typeName;          // shown in toolboxes and the registry
+    std::string_view name{};              // class name in the type library
+    Guid clsid{};
+    std::string_view progId{};            // "LIB.NameCtrl.1"
+    std::string_view typeName{};          // shown in toolboxes and the registry
     const TypeLibInfo* typeLib = nullptr;
-    std::string_view dispatchName;      // "_D" + name
-    Guid dispatchIid;
-    std::string_view eventsName;        // "_D" + name + "Events"
-    Guid eventsIid;
-    std::span<const MemberInfo> members;
-    std::span<const MemberInfo> events;
-    std::span<const EnumInfo* const> enums;
+    std::string_view dispatchName{};      // "_D" + name
+    Guid dispatchIid{};
+    std::string_view eventsName{};        // "_D" + name + "Events"
+    Guid eventsIid{};
+    std::span<const MemberInfo> members{};
+    std::span<const MemberInfo> events{};
+    std::span<const EnumInfo* const> enums{};
     std::uint32_t miscStatus = 0;
     std::uint16_t toolboxBitmap = 0;
     bool control = false;
-    std::span<const PageInfo> pages;
-    std::string_view help;
+    std::span<const PageInfo> pages{};
+    std::string_view help{};
 
     const MemberInfo* findMember(DISPID id) const;
     const MemberInfo* findMember(std::string_view name) const;   // case-insensitive

@@ -59,22 +59,9 @@ constexpr com::MemberInfo kMembers[] = {
 
 constexpr com::ClassInfo kClass{
     .name = "Picture",
-    .clsid = {},
-    .progId = {},
     .typeName = "Picture",
-    .typeLib = nullptr,
     .dispatchName = "Picture",
-    .dispatchIid = {},
-    .eventsName = {},
-    .eventsIid = {},
     .members = kMembers,
-    .events = {},
-    .enums = {},
-    .miscStatus = 0,
-    .toolboxBitmap = 0,
-    .control = false,
-    .pages = {},
-    .help = {},
 };
 
 const com::ClassInfo& PictureObject::classInfo() const { return kClass; }
