@@ -8,6 +8,7 @@
 #include "platform/gfx/raster.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace plat {
@@ -149,6 +150,10 @@ private:
     int penWidth() const;
     void paintRows(const Rows& rows, const RealBrush& brush);
     void paintRing(const Rows& outer, const Rows& inner, Pixel color);
+    // The one-pixel outline of an ellipse or rounded rectangle in the pen's dash pattern. With
+    // `keep`, only the pixels it accepts are drawn and the pattern starts at the outline pixel
+    // nearest to `from` (arcs); otherwise it starts at the walk's own start.
+    void styledOutline(ShapeKind kind, const Rect& box, Size corner, const std::function<bool(int, int)>& keep, Point from);
 
     Dc& m_dc;
     Surface* m_surface;

@@ -79,6 +79,116 @@ DcPainter::Rows shapeRows(DcPainter::ShapeKind kind, const Rect& box, Size corne
     }
 }
 
+// A one-pixel outline walked in order around the curve, so dash patterns run along it. The walk
+// starts at the rightmost pixel of the middle row (the upper one when the height is even) and goes
+// counter-clockwise: up the right side, leftwards along the top, down the left side, rightwards
+// along the bottom and back up the right side. Each row holds at most two runs of the ring (outer
+// span minus interior); a row with no interior is one run. Indices are counted row by row, so the
+// cost is one step per row and painting touches only the visible columns.
+class OutlineWalk {
+public:
+    struct Run {
+        int x0 = 0, x1 = 0;
+        long long base = 0;
+        bool leftwards = false;
+        long long indexOf(int x) const { return base + (leftwards ? x1 - 1 - x : x - x0); }
+    };
+
+    OutlineWalk(const DcPainter::Rows& outer, const DcPainter::Rows& inner, int midRow)
+        : m_top(outer.top), m_left(outer.spans.size()), m_right(outer.spans.size())
+    {
+        const int top = outer.top, bottom = outer.bottom();
+        const int mid = std::clamp(midRow, top - 1, bottom - 1);
+        auto full = [&](int y) {
+            const auto i = inner.at(y);
+            return i.first >= i.second;
+        };
+        auto add = [&](Run& r, int x0, int x1, bool leftwards) {
+            if (x1 <= x0) return;
+            r = {x0, x1, m_total, leftwards};
+            m_total += static_cast<long long>(x1) - x0;
+        };
+        for (int y = mid; y >= top; --y) {
+            const auto o = outer.at(y);
+            add(m_right[slot(y)], full(y) ? o.first : std::max(o.first, inner.at(y).second), o.second, true);
+        }
+        for (int y = top; y < bottom; ++y) {
+            const auto o = outer.at(y);
+            if (full(y)) {
+                if (y > mid) add(m_left[slot(y)], o.first, o.second, false);
+            } else {
+                add(m_left[slot(y)], o.first, std::min(o.second, inner.at(y).first), y <= mid);
+            }
+        }
+        for (int y = bottom - 1; y > mid; --y) {
+            if (full(y)) continue;
+            const auto o = outer.at(y);
+            add(m_right[slot(y)], std::max(o.first, inner.at(y).second), o.second, false);
+        }
+    }
+
+    long long total() const { return m_total; }
+
+    // Calls f(x, y, index) for every ring pixel inside vis.
+    template <class F>
+    void forEach(const Rect& vis, F&& f) const
+    {
+        const int y0 = std::max(vis.top, m_top), y1 = std::min(vis.bottom, m_top + static_cast<int>(m_left.size()));
+        for (int y = y0; y < y1; ++y) {
+            for (const Run* r : {&m_left[slot(y)], &m_right[slot(y)]}) {
+                for (int x = std::max(r->x0, vis.left); x < std::min(r->x1, vis.right); ++x) f(x, y, r->indexOf(x));
+            }
+        }
+    }
+
+    // The index of the ring pixel nearest to p on p's row (clamped into the rows walked).
+    long long nearest(Point p) const
+    {
+        if (m_left.empty()) return 0;
+        const int y = std::clamp(p.y, m_top, m_top + static_cast<int>(m_left.size()) - 1);
+        long long best = 0, bestDist = -1;
+        for (const Run* r : {&m_left[slot(y)], &m_right[slot(y)]}) {
+            if (r->x1 <= r->x0) continue;
+            const int x = std::clamp(p.x, r->x0, r->x1 - 1);
+            const long long d = std::llabs(static_cast<long long>(x) - p.x);
+            if (bestDist < 0 || d < bestDist) {
+                bestDist = d;
+                best = r->indexOf(x);
+            }
+        }
+        return best;
+    }
+
+private:
+    std::size_t slot(int y) const { return static_cast<std::size_t>(y - m_top); }
+
+    int m_top;
+    std::vector<Run> m_left, m_right;
+    long long m_total = 0;
+};
+
+// Outlines up to this many rows are walked whole, so their pattern does not depend on the clip.
+// Taller ones (only forged or absurdly scaled shapes) are walked over the visible rows alone, their
+// pattern starting at the top of what can be seen: a played metafile may repeat such a shape in
+// every record, and each must cost no more than the visible area.
+constexpr int kMaxWalkRows = 1 << 14;
+
+bool dashOn(std::span<const int> dashes, long long pos)
+{
+    for (std::size_t k = 0; k < dashes.size(); ++k) {
+        if (pos < dashes[k]) return (k % 2) == 0;
+        pos -= dashes[k];
+    }
+    return true;
+}
+
+int dashPeriod(std::span<const int> dashes)
+{
+    int period = 0;
+    for (int d : dashes) period += d;
+    return period;
+}
+
 // Angle of a direction in screen coordinates, counter-clockwise from east, in [0, 2π).
 double screenAngle(double dx, double dy)
 {
@@ -174,6 +284,30 @@ void DcPainter::paintRing(const Rows& outer, const Rows& inner, Pixel color)
         spanSolid(y, o.first, std::max(o.first, i.first), color, rop);
         spanSolid(y, std::min(o.second, i.second), o.second, color, rop);
     }
+}
+
+void DcPainter::styledOutline(ShapeKind kind, const Rect& box, Size corner, const std::function<bool(int, int)>& keep, Point from)
+{
+    const auto dashes = raster::penDashes(m_dc.m_state.pen.style());
+    const int period = dashPeriod(dashes);
+    if (period <= 0) return;
+    const Rect vis = bounds();
+    // Every row is walked when the shape is of a drawable size, so the pattern does not depend on
+    // what is clipped away.
+    const Rows outer = shapeRows(kind, box, corner, box.height() <= kMaxWalkRows ? box : vis);
+    const OutlineWalk walk(outer, interiorOf(outer), box.top + (box.height() - 1) / 2);
+    const long long total = walk.total();
+    if (total == 0) return;
+    const long long first = keep ? walk.nearest(from) : 0;
+    const Pixel color = penPixel(), gap = m_dc.mapColor(m_dc.m_state.bkColor);
+    const bool opaque = m_dc.m_state.bkMode == OPAQUE;
+    const int rop = m_dc.m_state.rop2;
+    walk.forEach(vis, [&](int x, int y, long long i) {
+        if (keep && !keep(x, y)) return;
+        const long long along = ((i - first) % total + total) % total;
+        if (dashOn(dashes, along % period)) pixel(x, y, color, rop);
+        else if (opaque) pixel(x, y, gap, rop);
+    });
 }
 
 void DcPainter::penLine(Point a, Point b)
@@ -278,12 +412,16 @@ void DcPainter::shape(ShapeKind kind, const Rect& s, Size corner)
     }
     const int w = penWidth();
     const bool styled = w == 1 && !raster::penDashes(pen.style()).empty();
-    if (styled && kind == ShapeKind::Rectangle) {
+    if (styled) {
         const Rows outer = shapeRows(kind, s, corner, bounds());
         paintRows(interiorOf(outer), brush);
-        const Point corners[4] = {{s.left, s.top}, {s.right - 1, s.top}, {s.right - 1, s.bottom - 1}, {s.left, s.bottom - 1}};
-        m_dc.m_styleCounter = 0;
-        penPolyline(corners, true);
+        if (kind == ShapeKind::Rectangle) {
+            const Point corners[4] = {{s.left, s.top}, {s.right - 1, s.top}, {s.right - 1, s.bottom - 1}, {s.left, s.bottom - 1}};
+            m_dc.m_styleCounter = 0;
+            penPolyline(corners, true);
+        } else {
+            styledOutline(kind, s, corner, {}, {});
+        }
         return;
     }
     Rect outerBox = s;
@@ -367,13 +505,32 @@ void DcPainter::arcShape(ArcKind kind, const Rect& s, Point start, Point end)
     if (pen.isNullPen()) return;
     // The outline: the ellipse ring restricted to the sweep, then the chord or the two radii.
     const int w = penWidth();
+    const Pixel color = penPixel();
+    const int rop = m_dc.m_state.rop2;
+    const auto dashes = raster::penDashes(pen.style());
+    const bool styled = w == 1 && !dashes.empty();
+    if (styled) {
+        // The arc's pattern starts at its start point; each straight part starts its own pattern.
+        styledOutline(ShapeKind::Ellipse, s, {}, [&](int x, int y) { return inSweep(x, y); }, p0);
+        auto styledLine = [&](Point a, Point b) {
+            m_dc.m_styleCounter = 0;
+            penLine(a, b);
+            // The end point takes the pattern's next position, as a line continuing past it would.
+            if (dashOn(dashes, m_dc.m_styleCounter)) pixel(b.x, b.y, color, rop);
+            else if (m_dc.m_state.bkMode == OPAQUE) pixel(b.x, b.y, m_dc.mapColor(m_dc.m_state.bkColor), rop);
+        };
+        if (kind == ArcKind::Chord && !full) styledLine(p0, p1);
+        if (kind == ArcKind::Pie && !full) {
+            styledLine(centre, p0);
+            styledLine(centre, p1);
+        }
+        return;
+    }
     Rect outerBox = s;
     if (w > 1 && pen.style() != PS_INSIDEFRAME)
         outerBox = {s.left - w / 2, s.top - w / 2, s.right - 1 - w / 2 + w, s.bottom - 1 - w / 2 + w};
     const Rows outer = shapeRows(ShapeKind::Ellipse, outerBox, {}, bounds());
     const Rows inner = w == 1 ? interiorOf(outer) : shapeRows(ShapeKind::Ellipse, outerBox.inflated(-w, -w), {}, bounds());
-    const Pixel color = penPixel();
-    const int rop = m_dc.m_state.rop2;
     const Rect vis = bounds();
     for (int y = std::max(outer.top, vis.top); y < std::min(outer.bottom(), vis.bottom); ++y) {
         const auto o = outer.at(y), i = inner.at(y);

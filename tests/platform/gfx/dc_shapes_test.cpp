@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace plat {
 namespace {
 
@@ -553,6 +555,190 @@ TEST(DcClipping, HugePatternFillsAndFocusRectanglesStayCheap)
     EXPECT_EQ(c.at(3, 3) ^ c.at(4, 3), test::kWhite); // alternate dots along the visible top edge
     c.dc.drawFocusRect({-100000000, 3, 100000000, 100000000});
     EXPECT_EQ(c.surface, before);
+}
+
+} // namespace
+} // namespace plat
+
+namespace plat {
+namespace {
+
+// Styled one-pixel pens on curved outlines: the pattern runs along the outline the solid pen draws.
+struct CurvedCase {
+    const char* name;
+    bool closed;   // an ellipse or rounded rectangle
+    bool straight; // has a chord or radii
+    std::function<void(Dc&)> draw;
+};
+
+std::vector<CurvedCase> curvedCases()
+{
+    return {
+        {"ellipse", true, false, [](Dc& dc) { dc.ellipse({5, 5, 95, 75}); }},
+        {"roundRect", true, false, [](Dc& dc) { dc.roundRect({5, 5, 95, 75}, {40, 30}); }},
+        {"arc", false, false, [](Dc& dc) { dc.arc({5, 5, 95, 75}, {95, 60}, {0, 5}); }},
+        {"chord", false, true, [](Dc& dc) { dc.chord({5, 5, 95, 75}, {95, 60}, {0, 5}); }},
+        {"pie", false, true, [](Dc& dc) { dc.pie({5, 5, 95, 75}, {95, 60}, {0, 5}); }},
+    };
+}
+
+Canvas drawCurved(const CurvedCase& k, int style, int bkMode, int width = 1)
+{
+    Canvas c(100, 80);
+    auto p = c.dc.select(Pen(style, width, kBlack));
+    auto b = c.dc.select(Brush::null());
+    c.dc.setBkMode(bkMode);
+    c.dc.setBkColor(0x0000FF);
+    k.draw(c.dc);
+    return c;
+}
+
+// Sizes of the 8-connected groups of black pixels.
+std::vector<int> groupSizes(const Canvas& c)
+{
+    const int w = c.surface.width(), h = c.surface.height();
+    std::vector<char> seen(static_cast<std::size_t>(w * h), 0);
+    std::vector<int> sizes;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<std::size_t>(y0 * w + x0)] || c.at(x0, y0) != kBlack) continue;
+            int n = 0;
+            std::vector<Point> stack{{x0, y0}};
+            seen[static_cast<std::size_t>(y0 * w + x0)] = 1;
+            while (!stack.empty()) {
+                const Point q = stack.back();
+                stack.pop_back();
+                ++n;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = q.x + dx, y = q.y + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h || seen[static_cast<std::size_t>(y * w + x)] || c.at(x, y) != kBlack) continue;
+                        seen[static_cast<std::size_t>(y * w + x)] = 1;
+                        stack.push_back({x, y});
+                    }
+            }
+            sizes.push_back(n);
+        }
+    return sizes;
+}
+
+TEST(DcStyledCurves, DotsLieOnTheSolidOutlineAndFollowIt)
+{
+    for (const CurvedCase& k : curvedCases()) {
+        const Canvas solid = drawCurved(k, PS_SOLID, TRANSPARENT);
+        const Canvas dotted = drawCurved(k, PS_DOT, TRANSPARENT);
+        const Canvas dashed = drawCurved(k, PS_DASH, TRANSPARENT);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (dotted.at(x, y) == kBlack) {
+                    ASSERT_EQ(solid.at(x, y), kBlack) << k.name << " dot off the outline at " << x << "," << y;
+                }
+                if (dashed.at(x, y) == kBlack) {
+                    ASSERT_EQ(solid.at(x, y), kBlack) << k.name << " dash off the outline at " << x << "," << y;
+                }
+            }
+        const double all = solid.count(kBlack);
+        EXPECT_NEAR(dotted.count(kBlack) / all, 0.5, 0.06) << k.name;
+        EXPECT_NEAR(dashed.count(kBlack) / all, 0.75, 0.08) << k.name;
+        if (!k.closed) continue;
+        // Walked in order, each dot is a separate group of three pixels (one group may join the
+        // pattern's end to its start).
+        const auto sizes = groupSizes(dotted);
+        int big = 0;
+        for (int n : sizes) {
+            EXPECT_LE(n, 6) << k.name;
+            big += n > 3;
+        }
+        EXPECT_LE(big, 1) << k.name;
+        EXPECT_NEAR(static_cast<double>(sizes.size()), all / 6, 2) << k.name;
+    }
+}
+
+TEST(DcStyledCurves, OpaqueGapsTakeTheBackgroundColourTransparentGapsStay)
+{
+    for (const CurvedCase& k : curvedCases()) {
+        const Canvas solid = drawCurved(k, PS_SOLID, TRANSPARENT);
+        const Canvas clear = drawCurved(k, PS_DASHDOT, TRANSPARENT);
+        const Canvas opaque = drawCurved(k, PS_DASHDOT, OPAQUE);
+        EXPECT_EQ(clear.count(0x0000FF), 0) << k.name;
+        EXPECT_GT(opaque.count(0x0000FF), 0) << k.name;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_EQ(opaque.at(x, y) == kBlack, clear.at(x, y) == kBlack) << k.name << " at " << x << "," << y;
+                // The straight parts of chords and pies may end on the curve in a gap colour.
+                if (!k.straight) {
+                    ASSERT_EQ(opaque.at(x, y) != kWhite, solid.at(x, y) == kBlack) << k.name << " at " << x << "," << y;
+                }
+            }
+    }
+}
+
+TEST(DcStyledCurves, XorDrawsEachOutlinePixelOnceAndTwiceRestores)
+{
+    for (const CurvedCase& k : {curvedCases()[0], curvedCases()[1], curvedCases()[2]}) {
+        const Canvas dotted = drawCurved(k, PS_DOT, TRANSPARENT);
+        Canvas c(100, 80);
+        c.dc.setROP2(R2_XORPEN);
+        c.dc.setBkMode(TRANSPARENT);
+        auto p = c.dc.select(Pen(PS_DOT, 1, kWhite));
+        auto b = c.dc.select(Brush::null());
+        k.draw(c.dc);
+        EXPECT_EQ(c.surface, dotted.surface) << k.name;
+        k.draw(c.dc);
+        EXPECT_EQ(c.count(kWhite), 100 * 80) << k.name;
+    }
+    // With opaque gaps every pixel of the solid outline is inverted once: by the pen or the gap.
+    Canvas c(100, 80);
+    c.dc.setROP2(R2_XORPEN);
+    c.dc.setBkColor(kWhite);
+    auto p = c.dc.select(Pen(PS_DOT, 1, kWhite));
+    auto b = c.dc.select(Brush::null());
+    c.dc.ellipse({5, 5, 95, 75});
+    EXPECT_EQ(c.surface, drawCurved(curvedCases()[0], PS_SOLID, TRANSPARENT).surface);
+    c.dc.ellipse({5, 5, 95, 75});
+    EXPECT_EQ(c.count(kWhite), 100 * 80);
+}
+
+TEST(DcStyledCurves, AWholeArcFromTheEastMatchesTheEllipseAndWidePensStaySolid)
+{
+    Canvas e(20, 20), a(20, 20);
+    auto pe = e.dc.select(Pen(PS_DASHDOTDOT, 1, kBlack));
+    auto pa = a.dc.select(Pen(PS_DASHDOTDOT, 1, kBlack));
+    auto b = e.dc.select(Brush::null());
+    e.dc.ellipse({2, 3, 17, 15});
+    a.dc.arc({2, 3, 17, 15}, {17, 8}, {17, 8});
+    EXPECT_EQ(a.surface, e.surface);
+    EXPECT_EQ(e.at(16, 8), kBlack); // the walk starts at the rightmost pixel of the middle row
+    for (const CurvedCase& k : curvedCases())
+        EXPECT_EQ(drawCurved(k, PS_DOT, OPAQUE, 3).surface, drawCurved(k, PS_SOLID, OPAQUE, 3).surface) << k.name;
+}
+
+} // namespace
+} // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(DcStyledCurves, HugeStyledOutlinesDrawOnlyTheVisiblePart)
+{
+    // Far taller than any drawable shape, and very wide but short: both must stay cheap, be
+    // patterned, and touch each visible outline pixel once.
+    const Rect boxes[] = {{-100000000, -100000000, 100000000, 8}, {-100000000, 0, 100000000, 10000}};
+    for (const Rect& box : boxes) {
+        test::Canvas c(64, 8);
+        c.dc.setROP2(R2_XORPEN);
+        c.dc.setBkMode(TRANSPARENT);
+        auto p = c.dc.select(Pen(PS_DOT, 1, test::kWhite));
+        auto b = c.dc.select(Brush::null());
+        c.dc.ellipse(box);
+        c.dc.arc(box, {box.right, 0}, {box.left, 0});
+        const int drawn = c.count(test::kBlack);
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(drawn, 64 * 8);
+        c.dc.arc(box, {box.right, 0}, {box.left, 0});
+        c.dc.ellipse(box);
+        EXPECT_EQ(c.count(test::kWhite), 64 * 8);
+    }
 }
 
 } // namespace
