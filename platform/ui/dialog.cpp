@@ -63,7 +63,12 @@ bool answersDirectly(UINT msg)
 
 LONG styleOf(HWND h) { return getWindowLong(h, GWL_STYLE); }
 bool hasStyle(HWND h, DWORD bits) { return (static_cast<DWORD>(styleOf(h)) & bits) != 0; }
-bool usable(HWND h) { return isWindowVisible(h) && isWindowEnabled(h); }
+// Visible and enabled by its own style: items count before their dialog is shown too.
+bool usable(HWND h)
+{
+    const auto style = static_cast<DWORD>(styleOf(h));
+    return isWindow(h) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 std::vector<HWND> itemsOf(HWND dlg)
 {
@@ -522,6 +527,7 @@ bool isDialogMessage(HWND dlg, MSG& msg)
     const bool keyDown = msg.message == WM_KEYDOWN;
     const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
     if (!keyDown && !character) {
+        if (msg.message == WM_SYSKEYDOWN) translateMessage(msg); // Alt+letter becomes WM_SYSCHAR
         dispatchMessage(msg);
         return true;
     }
