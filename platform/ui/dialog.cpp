@@ -487,11 +487,17 @@ LRESULT dialogBox(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
     }
     const bool person = state().backend().interactive() && !modalHandler();
     if (st && !st->ended) {
+        // Shown in both cases: an answering handler may look at it (windows, pixels, screenshots).
+        showWindow(dlg, SW_SHOW);
+        setActiveWindow(dlg);
+        updateWindow(dlg);
+        enumChildWindows(dlg, [](HWND h) {
+            updateWindow(h);
+            return true;
+        });
         if (!person) {
             answerHeadless(dlg);
         } else {
-            showWindow(dlg, SW_SHOW);
-            setActiveWindow(dlg);
             MSG msg;
             bool quit = false;
             int quitCode = 0;
