@@ -110,6 +110,7 @@ void reportBadConfiguration(std::string_view what, std::string_view entry)
     static std::set<std::string> reported;
     std::lock_guard lock(m);
     std::string key = std::string(what) + "\n" + std::string(entry);
+    if (reported.size() >= 256) reported.clear(); // a long run of distinct bad texts must not grow memory
     if (!reported.insert(key).second) return;
     std::fprintf(stderr, "quillon: %.*s: skipping bad entry \"%.*s\"\n", static_cast<int>(what.size()), what.data(),
                  static_cast<int>(entry.size()), entry.data());

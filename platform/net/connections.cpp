@@ -169,7 +169,7 @@ std::vector<ConnectionEntry> parseConnectionTable(std::string_view text)
         if (ok) {
             e.remoteName = std::string(line.substr(tab1 + 1, tab2 - tab1 - 1));
             e.user = std::string(line.substr(tab2 + 1));
-            ok = looksLikeUnc(e.remoteName) && e.user.find('\t') == std::string::npos &&
+            ok = looksLikeUnc(e.remoteName) && textIsClean(e.remoteName) && textIsClean(e.user) &&
                  std::none_of(out.begin(), out.end(), [&](const ConnectionEntry& o) { return o.letter == e.letter; });
         }
         if (!ok) {
