@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "platform/fs/find.h"
 
 extern char** environ;
@@ -114,33 +114,9 @@ void BM_LsLong(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-BENCHMARK(BM_FindFirstNext)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FindFirstNextProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> timePerRound;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                timePerRound[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRatio(const RatioReporter& r, const char* metric, const char* ours, const char* peer)
-{
-    const auto a = r.timePerRound.find(ours);
-    const auto b = r.timePerRound.find(peer);
-    if (a == r.timePerRound.end() || b == r.timePerRound.end() || a->second <= 0) {
-        std::printf("RATIO %s unavailable\n", metric);
-        return;
-    }
-    std::printf("RATIO %s %.2f\n", metric, b->second / a->second);
-}
+BENCHMARK(BM_FindFirstNext)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindFirstNextProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -156,13 +132,16 @@ int main(int argc, char** argv)
     g_dir = pattern;
     makeFolder();
     enumerate(g_dir, nullptr); // warm the cache for both sides
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // Same folder on both sides, so the throughput ratio is the inverse ratio of the wall times.
+    const bench::Ratio ratios[] = {
+        {"fs_enumerate", "BM_FindFirstNext/real_time", "BM_LsLong/real_time"},
+        {"fs_enumerate_process", "BM_FindFirstNextProcess/real_time", "BM_LsLong/real_time"},
+    };
+    const int printed = bench::runWithRatios(argc, argv, ratios, bench::Timing::Real);
     std::filesystem::remove_all(g_dir);
-    // Same folder on both sides, so the throughput ratio is the inverse ratio of the times.
-    printRatio(reporter, "fs_enumerate", "BM_FindFirstNext", "BM_LsLong");
-    printRatio(reporter, "fs_enumerate_process", "BM_FindFirstNextProcess", "BM_LsLong");
+    if (printed == 0) {
+        std::printf("RATIO fs_enumerate unavailable\n");
+        return 1;
+    }
     return 0;
 }
