@@ -57,6 +57,15 @@ void CZbFlowCtrl::setDefaults()
     clearTable();
 }
 
+// The tracking entries belong to the window: made with it, dropped before it goes.
+LRESULT CZbFlowCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DESTROY && m_hWnd) dropTracking(m_hWnd);
+    const LRESULT r = CSuiteCtrlBase::windowProc(msg, wParam, lParam);
+    if (msg == WM_CREATE) rebuildTracking();
+    return r;
+}
+
 void CZbFlowCtrl::onResetState()
 {
     CSuiteCtrlBase::onResetState();

@@ -17,6 +17,19 @@
 #include <cstdint>
 #include <string>
 
+namespace plat {
+class HandleTable;
+struct MetaRecord;
+struct TextMetrics;
+} // namespace plat
+
+// The callbacks the module exports for the platform's enumerations (flow_paint.cpp). Painting looks
+// them up by name among the exports of the module that holds it.
+extern "C" {
+int ZbEnumMetaProc(plat::Dc* dc, plat::HandleTable* table, const plat::MetaRecord* record, int objects, plat::LPARAM data);
+int EnumFontforFlow(const plat::LogFont* logFont, const plat::TextMetrics* metrics, int fontType, plat::LPARAM buffer);
+}
+
 namespace zbflow {
 
 namespace dispid {
@@ -177,6 +190,7 @@ protected:
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;
     void onFontChanged() override;
+    plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     void onAmbientPropertyChange(plat::com::DISPID id) override;
     plat::com::DISPID mouseIconDispid() const override { return dispid::MouseIcon; }
     plat::com::DISPID mousePointerDispid() const override { return dispid::MousePointer; }
