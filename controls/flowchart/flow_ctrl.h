@@ -131,6 +131,12 @@ public:
     std::string segxName() { return segName(); }
     void setSegxName(std::string v) { setNameOf(std::move(v), dispid::SegxName); }
 
+    // Chart files (flow_ctrl_file.cpp): the value is the host's number of a file the program opened.
+    void setFileWrite(std::int32_t fileNumber);
+    void setFileRead(std::int32_t fileNumber);
+    void setFileWriteSelected(std::int32_t fileNumber);
+    void setFileReadAdd(std::int32_t fileNumber);
+
     void addItem(std::string ctlName, std::int16_t iType);
     void removeItem(std::int16_t index);
     void clear();
@@ -220,6 +226,8 @@ private:
     void rebuildTracking();
     void untrackSegment(int i);
     void dropTracking(plat::HWND window);
+    // The chart changed under whatever the mouse was doing: drag state and entries start again.
+    void chartReplaced();
     // SegSelected changed: the entry follows and the segment's marks are inverted at once.
     void selectionChanged(int i);
     // Draws the inverted selection marks of this control's entries.

@@ -134,6 +134,10 @@ constexpr MemberInfo kMembers[] = {
     Member::property("SegxCount", d::SegxCount, Type::Short, prop<&C::segxCount, &C::setSegxCount>(), "Number of segments."),
     Member::property("SegxIndexMain", d::SegxIndexMain, Type::Short, prop<&C::segxIndexMain, &C::setSegxIndexMain>(), "The current segment, which every Seg property reads and writes."),
     Member::property("SegxName", d::SegxName, Type::String, prop<&C::segxName, &C::setSegxName>(), "Name of the current segment."),
+    frame::members::action<&C::setFileWrite>("FileWrite", d::FileWrite, Type::Long, "Writes the chart to the program's open file of this number."),
+    frame::members::action<&C::setFileRead>("FileRead", d::FileRead, Type::Long, "Replaces the chart by the one in the program's open file of this number."),
+    frame::members::action<&C::setFileWriteSelected>("FileWriteSelected", d::FileWriteSelected, Type::Long, "Writes the selected segments as a chart of their own."),
+    frame::members::action<&C::setFileReadAdd>("FileReadAdd", d::FileReadAdd, Type::Long, "Appends the chart in the file under the first selected segment."),
     // ---- the current segment ----
     segShort<&S::bevelStyle, d::SegBevelStyle>("SegBevelStyle", "Look of the segment's bevel.", &rt::vocab::kZbBevelStyle),
     segShort<&S::bevelSize, d::SegBevelSize>("SegBevelSize", "Width of the segment's bevel in pixels."),

@@ -75,6 +75,12 @@ void SegmentTable::growZeroed(int n)
     if (n > 0) m_records.resize(m_records.size() + static_cast<std::size_t>(n));
 }
 
+void SegmentTable::appendRecords(std::vector<Segment>&& records)
+{
+    m_records.insert(m_records.end() - 1, std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    records.clear();
+}
+
 Point SegmentTable::ancestorOffset(int i) const
 {
     Point offset{};

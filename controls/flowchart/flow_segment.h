@@ -106,6 +106,8 @@ public:
     void remove(int i);
     // Grows the table by n zero records (file reads).
     void growZeroed(int n);
+    // Appends records after the last segment (file reads).
+    void appendRecords(std::vector<Segment>&& records);
     void clear() { m_records.assign(1, Segment{}); }
 
     // Rectangle of segment i in control coordinates: its own plus the top-left of every ancestor. A
