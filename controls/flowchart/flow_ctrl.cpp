@@ -60,7 +60,11 @@ void CZbFlowCtrl::setDefaults()
 // The tracking entries belong to the window: made with it, dropped before it goes.
 LRESULT CZbFlowCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_DESTROY && m_hWnd) dropTracking(m_hWnd);
+    if (msg == WM_SETCURSOR && static_cast<HWND>(wParam) == m_hWnd && setZoneCursor()) return 1;
+    if (msg == WM_DESTROY && m_hWnd) {
+        cancelDrag();
+        dropTracking(m_hWnd);
+    }
     const LRESULT r = CSuiteCtrlBase::windowProc(msg, wParam, lParam);
     if (msg == WM_CREATE) rebuildTracking();
     return r;
@@ -224,6 +228,7 @@ void CZbFlowCtrl::setFontUnderLine(bool v) { auto d = fontDesc(); d.underline = 
 
 void CZbFlowCtrl::clearTable()
 {
+    cancelDrag();
     withMemoryGuard([&] { m_table.clear(); });
     ++m_generation;
     if (m_hWnd) dropTracking(m_hWnd);
@@ -243,6 +248,7 @@ void CZbFlowCtrl::addItem(std::string ctlName, std::int16_t iType)
     // or cleared segments.
     const bool refused = main < 0 || (m_current < 0 && m_current != before);
     if (refused && generation == m_generation && m_table.count() - 1 == pos) {
+        cancelDrag();
         if (m_hWnd) untrackSegment(pos);
         m_table.withdrawLast();
         ++m_generation;
@@ -258,6 +264,7 @@ void CZbFlowCtrl::removeItem(std::int16_t index)
         if (s.parent == index) raiseError(kErrParentOfOther);
         if (s.lineConnection1 == index || s.lineConnection2 == index) raiseError(kErrEndOfLine);
     }
+    cancelDrag();
     m_table.remove(index);
     ++m_generation;
     rebuildTracking();

@@ -197,6 +197,10 @@ protected:
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;
     void onFontChanged() override;
     plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    void onMouseDown(std::int16_t button, plat::Point p, plat::WPARAM keys) override;
+    void onMouseUp(std::int16_t button, plat::Point p, plat::WPARAM keys) override;
+    void onMouseMove(plat::Point p, plat::WPARAM keys) override;
+    void onDblClick(std::int16_t button, plat::Point p, plat::WPARAM keys) override;
     void onAmbientPropertyChange(plat::com::DISPID id) override;
     plat::com::DISPID mouseIconDispid() const override { return dispid::MouseIcon; }
     plat::com::DISPID mousePointerDispid() const override { return dispid::MousePointer; }
@@ -233,6 +237,21 @@ private:
     // Draws the inverted selection marks of this control's entries.
     void drawMarks(plat::Dc& dc);
 
+    // Mouse (flow_mouse.cpp).
+    void fireSegMouse(plat::com::DISPID id, int segment, int button, plat::WPARAM keys, plat::Point p);
+    void fireSegClick(plat::com::DISPID id, int segment);
+    int segmentAt(plat::Point p) const;
+    // The handle code under p in handle mode, else -1.
+    int zoneAt(plat::Point p) const;
+    void cursorFeedback(plat::Point p);
+    bool setZoneCursor();
+    void drawFocusRects();
+    void dragStart(plat::Point p);
+    void dragStep(plat::Point p);
+    void dragEnd();
+    // A drag of this control ends without moving anything (the chart changed under it).
+    void cancelDrag();
+
     void paintObject(int i, const Segment& s, plat::Dc& target, bool offscreen, const plat::Rect& clip);
     void paintConnectionPoint(plat::Rect r, const Segment& s, plat::Dc& target, const plat::Rect& clip);
     void paintLine(const Segment& s, plat::Dc& target);
@@ -242,6 +261,9 @@ private:
     std::uint64_t m_generation = 0; // counts changes of the table's shape
     std::int16_t m_current = 0;
     bool m_screenUpdate = true;
+    std::int16_t m_heldButton = 0;        // 1 left, 2 right, 0 none
+    int m_cursorCode = -1;                // handle code whose cursor is shown, -1 none
+    plat::HCURSOR m_cursorBefore = nullptr; // the cursor before the first zone
     plat::Font m_captionFont;
 
     bool m_autoSize = true;

@@ -58,6 +58,7 @@ void CZbFlowCtrl::setFileReadAdd(std::int32_t fileNumber)
 
 void CZbFlowCtrl::chartReplaced()
 {
+    cancelDrag();
     ++m_generation;
     setModifiedFlag();
     rebuildTracking();

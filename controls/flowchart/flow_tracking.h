@@ -51,9 +51,30 @@ public:
     TrackEntry* entry(int e);
     std::size_t capacity() const { return m_entries.size(); }
     std::size_t used() const;
+    // ---- hit testing (window coordinates) ----
+    // The selected entry when exactly one entry of the window is selected (handle mode), else -1.
+    int handleModeEntry(plat::HWND window) const;
+    // Over the window's selected objects and connection points: the entry whose body (code 0) or
+    // handle (1-8: left, right, top, bottom, top-left, top-right, bottom-left, bottom-right) lies
+    // under p, later entries winning; -1 when none, or when its lock refuses that code.
+    int handleTest(plat::HWND window, plat::Point p, int& code) const;
+    // The enabled object or connection point strictly containing p with the smallest width + height
+    // (the earlier on a tie); else the first line, by segment number, whose band holds p; else -1.
+    int segmentTest(plat::HWND window, plat::Point p) const;
+    // The segment under p: a size handle in handle mode wins, else the segment test. -1 for none.
+    int hitTest(plat::HWND window, plat::Point p) const;
+
     // Inverts the 8 x 8 marks of one entry, or of every selected entry of the window.
     void invertMarks(plat::Dc& dc, const TrackEntry& e) const;
     void drawMarks(plat::Dc& dc, plat::HWND window) const;
+
+    // Drag steps: moves the window's selected entries by (dx, dy) as the handle code says (locked
+    // ones and those whose parent moves stay), then children follow their moved parents and line
+    // bands their ends.
+    void dragBy(plat::HWND window, const SegmentTable& table, int code, plat::Point delta);
+    void drawFocusRects(plat::Dc& dc, plat::HWND window) const;
+    // Recomputes the band of a line entry from its ends' entries.
+    void updateBand(TrackEntry& t) const;
 
 private:
     int freeEntry();
