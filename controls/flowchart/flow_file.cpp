@@ -4,7 +4,7 @@
 
 #include "platform/gfx/metafile.h"
 #include "platform/gfx/picture.h"
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,7 +119,7 @@ int read16(ChartStream& s, std::uint16_t& v)
 const plat::Metafile* metafileOf(const RefPtr<plat::com::IPictureDisp>& p, plat::Picture& holder)
 {
     if (!p || p->pictureType() != plat::com::PICTYPE_METAFILE) return nullptr;
-    holder = plat::pictureOf(p.get());
+    holder = plat::com::pictureOf(p.get());
     return holder.metafile();
 }
 
@@ -167,7 +167,7 @@ int readPicture(ChartStream& s, Segment& seg)
         const int w = width ? width : 100, h = height ? height : 100;
         const plat::Rect own = mf.placeableOrDefault().bounds;
         mf.setPlaceable(plat::PlaceableHeader{plat::Rect{own.left, own.top, own.left + w, own.top + h}, 2540});
-        seg.picture1 = plat::createPictureObject(plat::Picture::fromMetafile(std::move(mf)));
+        seg.picture1 = plat::com::createPictureObject(plat::Picture::fromMetafile(std::move(mf)));
     } catch (const plat::MetafileError&) {
         seg.picture1 = nullptr;
     }

@@ -6,7 +6,7 @@
 
 #include "platform/gfx/constants.h"
 #include "platform/gfx/metafile.h"
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
 #include "platform/res/module.h"
@@ -299,7 +299,7 @@ void CZbFlowCtrl::paintObject(int i, const Segment& s, Dc& target, bool offscree
         const std::int16_t type = s.picture1->pictureType();
         const COLORREF fill = translateColor(s.fillColor);
         if (type == com::PICTYPE_METAFILE) {
-            const Picture picture = pictureOf(s.picture1.get());
+            const Picture picture = com::pictureOf(s.picture1.get());
             const MetaProc proc = ownExport<MetaProc>("ZbEnumMetaProc");
             // The played copy has the content's size; a face beyond any screen is left without it.
             const long long area = static_cast<long long>(r.width()) * r.height();

@@ -6,7 +6,6 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/metafile.h"
-#include "platform/gfx/picture_object.h"
 
 #include <gtest/gtest.h>
 
