@@ -509,7 +509,10 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
     // that still has no window is drawn by the host into a site window.
     const HWND parent = parentWindowOf(*site);
     HWND own = site->ownWindow();
-    if (!own && site->controlObject()) own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+    if (!own && site->controlObject()) {
+        own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+        site->setInPlaceWindow(own);
+    }
     if (own) {
         if (plat::getParent(own) != parent) plat::setParent(own, parent);
     } else {
