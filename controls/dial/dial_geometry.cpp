@@ -135,8 +135,9 @@ Snap snapToStep(plat::Point p, const plat::Rect& client, const Range& r, std::in
 std::int64_t positionValue(int index, std::int32_t steps, const Range& r)
 {
     if (index == 0 || steps == 1) return 0;
-    const double perStep = static_cast<double>(std::int64_t{r.maxValue} - r.minValue) / static_cast<double>(steps - 1);
-    return static_cast<std::int64_t>(perStep * index);
+    // Multiplied before dividing: the same quotient, exact at the last step, which reaches the whole
+    // range (100 / 6 x 6 would come out at 96 in integers and at 99.99… in some floating orders).
+    return static_cast<std::int64_t>(static_cast<double>(std::int64_t{r.maxValue} - r.minValue) * index / static_cast<double>(steps - 1));
 }
 
 std::int64_t valueForPosition(std::int64_t q, std::int64_t v0, const Range& r, const Turns& turns, TurnState& state,
@@ -151,13 +152,17 @@ std::int64_t valueForPosition(std::int64_t q, std::int64_t v0, const Range& r, c
             if (q - state.lastPosition < 1) {
                 state.currentTurn = state.currentTurn < 0
                                         ? 0
-                                        : static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{state.currentTurn} + 1, turns.turnCount));
+                                        : static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{state.currentTurn} + 1, std::int64_t{turns.turnCount} + 1));
                 if (wrapAround && q + v0 >= r.maxValue) state.currentTurn = 0;
             } else {
                 if (state.currentTurn > std::numeric_limits<std::int32_t>::min()) --state.currentTurn;
                 if (wrapAround && v0 - q < 0) state.currentTurn = turns.turnCount - 1;
             }
-            state.currentTurn = std::min(state.currentTurn, turns.turnCount);
+            // Past the last turn the value stays at the max, as it stays at the min below the first;
+            // capping at the last turn itself would drop a dial turned past its end back into the
+            // middle of that turn. With WrapAround the rule above has already come round to 0.
+            const std::int64_t cap = std::int64_t{turns.turnCount} + (wrapAround ? 0 : 1);
+            state.currentTurn = static_cast<std::int32_t>(std::min<std::int64_t>(state.currentTurn, cap));
         }
         value = std::int64_t{turns.valuesPerTurn} * state.currentTurn + q + r.minValue;
         state.lastPosition = q;
