@@ -22,7 +22,9 @@ int edgeOf(std::int16_t value, const Axis& a)
 {
     if (!proportional(a)) return 0;
     const std::int64_t range = std::int64_t{a.max} - a.min;
-    const std::int64_t e = (std::int64_t{value} - a.min) * 100 / range * a.travel() / 100;
+    // One truncation at the end: cutting the percentage first would place the button in steps of a
+    // hundredth of the travel.
+    const std::int64_t e = (std::int64_t{value} - a.min) * 100 * a.travel() / range / 100;
     return static_cast<int>(std::clamp<std::int64_t>(e, 0, a.travel()));
 }
 

@@ -21,7 +21,7 @@ struct Axis {
 // truncate(pos x 100 x (max - min) / travel / 100) + min, in 64 bits (32767 x 100 x 32767 overflows
 // 32), kept inside min..max.
 std::int16_t valueAt(int pos, const Axis& a);
-// truncate((value - min) x 100 / (max - min) x travel / 100), in 64 bits.
+// truncate((value - min) x 100 / (max - min) x travel / 100), truncated once at the end, in 64 bits.
 int edgeOf(std::int16_t value, const Axis& a);
 
 // Places the button's edge for a wanted position `pos`: negative positions become 0, a button that
