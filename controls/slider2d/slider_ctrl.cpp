@@ -2,7 +2,7 @@
 
 #include "controls/slider2d/slider_ctrl.h"
 
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 #include "platform/res/module.h"
 #include "platform/res/resources.h"
 #include "platform/ui/keyboard.h"
@@ -172,7 +172,7 @@ Picture CZb2DSlideCtrl::workingPicture(int which) const
 {
     const rt::CKvPictureHolder& holder = m_pictures[which];
     if (holder.type() == com::PICTYPE_BITMAP) {
-        Picture p = pictureOf(holder.picture().get());
+        Picture p = com::pictureOf(holder.picture().get());
         if (p.type() == PICTYPE_BITMAP) return p;
     }
     const auto bytes = res::loadBitmapBytes(ownModule(), kBuiltIn[which]);
