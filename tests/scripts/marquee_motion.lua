@@ -3,7 +3,8 @@
 local check = dofile(arg[0]:match("^(.*/)") .. "support/check.lua")
 
 local WHITE = 0xFFFFFF
-local f = app.form{name = "Ticker", width = 3000, height = 1500}
+-- The form is no larger than the control: every pixel read captures the whole form.
+local f = app.form{name = "Ticker", width = 1500, height = 750}
 -- 100 x 50 pixels; the caption rectangle is the face less 5 pixels: (5, 5) to (95, 45).
 local m = f:add("KVMQ200.KvMarqueeCtrl.1", "M", {left = 0, top = 0, width = 1500, height = 750})
 m.CaptionTop, m.CaptionLeft, m.CaptionRight, m.CaptionBottom = 0, 0, 0, 0
@@ -11,26 +12,36 @@ m.TextColor, m.TextFillColor = 0, WHITE
 m.Caption = "WW"
 f:show()
 
--- Leftmost and rightmost inked column of the caption rectangle, nil when it shows no text.
+-- Leftmost and rightmost inked column of the caption rectangle, nil when it shows no text. The
+-- caption is centred vertically: its capitals cross the rows around the middle, 22 to 28.
+local function inked(x)
+  for y = 22, 28 do
+    if f:pixel(x, y) ~= WHITE then return true end
+  end
+  return false
+end
 local function span()
   local lo, hi
   for x = 5, 94 do
-    for y = 5, 44 do
-      if f:pixel(x, y) ~= WHITE then
-        lo = lo or x
-        hi = x
-        break
-      end
-    end
+    if inked(x) then lo = x break end
+  end
+  if not lo then return nil end
+  for x = 94, lo, -1 do
+    if inked(x) then hi = x break end
   end
   return lo, hi
 end
 
--- Both ends moved in the direction's sense, at least one of them (the other may be held at the
--- rectangle's edge while the text slides under it).
+-- The text moved in the direction's sense. The end watched is the trailing one (the right end going
+-- left, the left end going right), which only the far edge clips; while that end is still held at
+-- the edge the text enters from, the leading end is watched instead.
 local function moved(before, lo, hi, sense)
-  local dlo, dhi = (lo - before[1]) * sense, (hi - before[2]) * sense
-  return dlo >= 0 and dhi >= 0 and dlo + dhi > 0
+  if sense < 0 then
+    if before[2] >= 93 then return lo < before[1] end
+    return hi < before[2]
+  end
+  if before[1] <= 6 then return hi > before[2] end
+  return lo > before[1]
 end
 
 local function tick()
@@ -44,7 +55,7 @@ local left, back = false, false
 for i = 1, 120 do
   local lo, hi = tick()
   if lo and not left then
-    if last then check.eq(moved(last, lo, hi, -1), true, ("tick %d moves left"):format(i)) end
+    if last then check.eq(moved(last, lo, hi, -1), true, ("tick %d moves left (%d..%d after %d..%d)"):format(i, lo, hi, last[1], last[2])) end
     last = {lo, hi}
   elseif not lo and last then
     left = true
