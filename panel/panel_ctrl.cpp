@@ -114,8 +114,8 @@ LRESULT CPanelCtrlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_MOUSEMOVE: {
             const Point p = pointOf(lParam);
             m_drag.mouseMove(m_hWnd, p);
-            const auto hit = moduleDesignRects().hitTest(m_hWnd, p);
-            m_hitZone = hit ? hit->code : kOutside;
+            m_hitZone = hitZone(p);
+            setCursor(designCursor(m_hitZone));
             break;
         }
         case WM_RBUTTONDOWN:
@@ -129,6 +129,9 @@ LRESULT CPanelCtrlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case WM_SETCURSOR:
             if (static_cast<HWND>(wParam) == m_hWnd && LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT) {
+                // The cursor is asked for before the move arrives: the zone under the pointer now.
+                Point p;
+                if (getCursorPos(p) && screenToClient(m_hWnd, p)) m_hitZone = hitZone(p);
                 setCursor(designCursor(m_hitZone));
                 return 1;
             }
@@ -137,6 +140,12 @@ LRESULT CPanelCtrlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
     }
     return CSuiteCtrlBase::windowProc(msg, wParam, lParam);
+}
+
+int CPanelCtrlBase::hitZone(Point p) const
+{
+    const auto hit = moduleDesignRects().hitTest(m_hWnd, p);
+    return hit ? hit->code : kOutside;
 }
 
 void CPanelCtrlBase::drawDesignOutlines(Dc& dc, const Rect& bounds) const

@@ -14,7 +14,7 @@
 //   WM_RBUTTONDOWN    starts or ends a drag
 //   WM_RBUTTONUP      ends a drag
 //   WM_CAPTURECHANGED ends a drag that lost the capture
-//   WM_SETCURSOR      the design cursor of the last hit zone
+//   WM_SETCURSOR      the design cursor of the zone under the pointer
 //   WM_DESTROY        the window's design rectangles removed
 
 #include "frame/suite_ctrl_base.h"
@@ -67,6 +67,8 @@ protected:
     void registerDesignRects();
     plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     void onAmbientPropertyChange(plat::com::DISPID id) override;
+    // The whole face depends on the size: a window that only shrank must still be painted again.
+    void onSize(plat::Size) override { invalidateControl(); }
 
     // ---- drawing helpers ---------------------------------------------------------------------------
     FrameColors frameColors() const { return {m_colors[kBorderColor], m_colors[kLightColor], m_colors[kShadowColor]}; }
@@ -86,6 +88,8 @@ protected:
 
 private:
     void writeBack(const RectDrag::Result& r);
+    // The hit code of the point against this window's design rectangles (kOutside for none).
+    int hitZone(plat::Point p) const;
 
     RectDrag m_drag;
     int m_hitZone = kOutside;

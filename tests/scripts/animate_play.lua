@@ -119,10 +119,25 @@ check.errorNumber(function() a.Min = -1 end, 380, "negative Min")
 check.errorNumber(function() a.Style = 1 end, 382, "Style cannot be set at run time")
 check.errorNumber(function() a.ColorDepth = 2 end, 380, "ColorDepth 2")
 
+-- Autosize: the control takes the size of the frame shown (8 x 8 pixels, 120 twips) and the frame
+-- covers its whole face.
+a.Max = 9
+a:set("Picture", 1, red)
+a.Value = 1
+a.Autosize = true
+app.pump()
+check.eq(a.Width, 120, "width of the frame")
+check.eq(a.Height, 120, "height of the frame")
+
+check.eq(f:pixel(0, 0), RED, "the frame from the corner")
+check.eq(f:pixel(7, 7), RED, "to the corner")
+check.eq(f:pixel(8, 4) ~= RED, true, "and no further")
+a.Autosize = false
+
 -- Frames are for run time: reading one at design time is refused.
 f.designMode = true
 check.errorNumber(function() return a:get("Picture", 0) end, 393, "Picture read at design time")
-check.errorNumber(function() a.Min = 4 end, 380, "Min above Max at design time")
+check.errorNumber(function() a.Min = 10 end, 380, "Min above Max at design time")
 a.Style = 2
 check.eq(a.Style, 2, "Style set at design time")
 f:close()
