@@ -3,13 +3,11 @@
 
 #include "controls/dice/dice_ctrl.h"
 
-#include "platform/com/dispatch.h"
+#include "frame/control_size.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
 #include "runtime/frame3d.h"
-#include "runtime/units.h"
-#include "runtime/wallpaper.h"
 
 namespace kvdice {
 
@@ -69,19 +67,8 @@ void CKvDiceCtrl::composeImage(Dc& dc)
 
 void CKvDiceCtrl::requestImageSize()
 {
-    const auto site = clientSite();
-    const auto extender = site ? site->extender() : nullptr;
     m_sizing = true;
-    try {
-        if (extender) {
-            plat::com::dispPut(*extender, "Width", plat::com::Variant(static_cast<float>(rt::XPixelsToTwips(kImageSize))));
-            plat::com::dispPut(*extender, "Height", plat::com::Variant(static_cast<float>(rt::YPixelsToTwips(kImageSize))));
-        } else if (m_hWnd) {
-            rt::windowResizer(m_hWnd)(Size{kImageSize, kImageSize});
-        }
-    } catch (const plat::com::DispException&) {
-        // A container that refuses the size keeps its own; the die is drawn at the top left anyway.
-    }
+    frame::requestControlSize(*this, Size{kImageSize, kImageSize});
     m_sizing = false;
     setModifiedFlag();
 }
