@@ -6,7 +6,7 @@
 
 #include "platform/com/errors.h"
 #include "platform/gfx/picture.h"
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 
 namespace host {
 
@@ -16,12 +16,12 @@ RefPtr<IPictureDisp> loadPictureFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw DispException(53, "File not found: " + path);
     try {
-        return plat::createPictureObject(plat::Picture::loadFile(path));
+        return createPictureObject(plat::Picture::loadFile(path));
     } catch (const std::exception& e) {
         throw DispException(481, "Invalid picture: " + path + ": " + e.what());
     }
 }
 
-void installPictureLoader() { plat::installPictureLoader(); }
+void installPictureLoader() { plat::com::installPictureLoader(); }
 
 } // namespace host

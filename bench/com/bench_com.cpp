@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio.h"
+
 #include <cstring>
 
 #include "platform/com/binding.h"
@@ -132,4 +134,14 @@ BENCHMARK(RegistryTextCopy);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Each pair does the same work per iteration, so the ratio of iteration rates is the throughput ratio.
+    const bench::Ratio ratios[] = {
+        {"invoke_by_dispid_vs_direct", "InvokeByDispid", "DirectCall"},
+        {"invoke_by_name_vs_direct", "InvokeByName", "DirectCall"},
+        {"bag_read_vs_copy", "BagRead", "BagBytesCopy"},
+        {"registry_parse_vs_copy", "RegistryParse", "RegistryTextCopy"},
+    };
+    bench::runWithRatios(argc, argv, ratios);
+    return 0;
+}

@@ -5,6 +5,8 @@
 #include "platform/gfx/dc.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/ratio.h"
 #include <cairo.h>
 
 #include <cmath>
@@ -309,31 +311,12 @@ void BM_Text_Cairo(benchmark::State& state)
 }
 BENCHMARK(BM_Text_Cairo)->Unit(benchmark::kMicrosecond);
 
-// Collects each run's throughput (CPU time: the machine is shared, wall time is noisy) so the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> throughput;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const double secs = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (secs <= 0) continue;
-            // With repetitions the median speaks for the benchmark; a single run speaks for itself.
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") throughput[r.run_name.str()] = 1.0 / secs;
-            } else if (!throughput.count(r.run_name.str())) {
-                throughput[r.run_name.str()] = 1.0 / secs;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The machine is shared: unless told otherwise, run each benchmark five times and compare medians.
+    // The machine is shared: unless told otherwise, run each benchmark five times and compare medians
+    // of CPU time (wall time is noisy).
     std::vector<char*> args(argv, argv + argc);
     std::string reps = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
     bool repsGiven = false;
@@ -342,25 +325,17 @@ int main(int argc, char** argv)
         args.push_back(reps.data());
         args.push_back(aggregates.data());
     }
-    int count = static_cast<int>(args.size());
+    const int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::pair<const char*, std::pair<const char*, const char*>> pairs[] = {
-        {"fill", {"BM_FillRect_Ours", "BM_FillRect_Memset"}},
-        {"blit", {"BM_BitBlt_Ours", "BM_BitBlt_Memcpy"}},
-        {"lines", {"BM_Lines_Ours", "BM_Lines_Cairo"}},
-        {"rectangles", {"BM_Rectangles_Ours", "BM_Rectangles_Cairo"}},
-        {"ellipses", {"BM_Ellipses_Ours", "BM_Ellipses_Cairo"}},
-        {"polygons", {"BM_Polygons_Ours", "BM_Polygons_Cairo"}},
-        {"text", {"BM_Text_Ours", "BM_Text_Cairo"}},
+    const bench::Ratio ratios[] = {
+        {"fill", "BM_FillRect_Ours", "BM_FillRect_Memset"},
+        {"blit", "BM_BitBlt_Ours", "BM_BitBlt_Memcpy"},
+        {"lines", "BM_Lines_Ours", "BM_Lines_Cairo"},
+        {"rectangles", "BM_Rectangles_Ours", "BM_Rectangles_Cairo"},
+        {"ellipses", "BM_Ellipses_Ours", "BM_Ellipses_Cairo"},
+        {"polygons", "BM_Polygons_Ours", "BM_Polygons_Cairo"},
+        {"text", "BM_Text_Ours", "BM_Text_Cairo"},
     };
-    for (const auto& [metric, names] : pairs) {
-        const auto a = reporter.throughput.find(names.first), b = reporter.throughput.find(names.second);
-        if (a == reporter.throughput.end() || b == reporter.throughput.end()) continue;
-        std::printf("RATIO %s %.3f\n", metric, a->second / b->second);
-    }
-    benchmark::Shutdown();
+    bench::runWithRatios(count, args.data(), ratios);
     return 0;
 }

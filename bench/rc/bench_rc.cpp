@@ -1,6 +1,8 @@
 // Open + save of a large RC project against msgfmt compiling the same strings. Both sides read their
 // text from disk and write their result to disk; both are timed as wall time per round.
 #include <benchmark/benchmark.h>
+
+#include "bench/ratio.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +61,7 @@ void makeInputs() {
         std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
         for (int n = 0; n < kStrings; ++n) {  // 00000 to 99999: every number the field holds
             std::string text = textFor(static_cast<int>(l), n);
-            char number[8];
+            char number[16];  // room for any int: the compiler cannot see that n stays below 100000
             std::snprintf(number, sizeof number, "%05d", n);
             rc += "\tIDS_" + kLanguages[l] + " + " + number + "\t\"" + tramlex::EscapeTable::escape(text) + "\"\r\n";
             po += std::string("msgid \"s") + number + "\"\nmsgstr " + poQuote(text) + "\n\n";
@@ -108,20 +110,6 @@ void BM_MsgfmtCompile(benchmark::State& state) {
 BENCHMARK(BM_TramlexOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MsgfmtCompile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps each benchmark's wall time per round so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> timePerRound;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                timePerRound[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,18 +117,14 @@ int main(int argc, char** argv) {
     if (::mkdtemp(pattern) == nullptr) return 1;
     g_dir = pattern;
     makeInputs();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // Same strings on both sides, so the throughput ratio is the inverse ratio of the wall times (the
+    // peer is another process).
+    const bench::Ratio ratios[] = {{"rc_open_save", "BM_TramlexOpenSave", "BM_MsgfmtCompile"}};
+    const int printed = bench::runWithRatios(argc, argv, ratios, bench::Timing::Real);
     std::filesystem::remove_all(g_dir);
-    auto ours = reporter.timePerRound.find("BM_TramlexOpenSave");
-    auto peer = reporter.timePerRound.find("BM_MsgfmtCompile");
-    if (ours == reporter.timePerRound.end() || peer == reporter.timePerRound.end() || ours->second <= 0) {
+    if (printed == 0) {
         std::printf("RATIO rc_open_save unavailable\n");
         return 1;
     }
-    // Same strings on both sides, so the throughput ratio is the inverse ratio of the times.
-    std::printf("RATIO rc_open_save %.2f\n", peer->second / ours->second);
     return 0;
 }

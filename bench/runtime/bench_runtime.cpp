@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio.h"
+
 #include "platform/gfx/brush.h"
 #include "platform/gfx/dc.h"
 
@@ -92,4 +94,18 @@ BENCHMARK(TwipsOfTheDisplay);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Each pair covers the same pixels per iteration, so the ratio of iteration rates compares them.
+    const std::string single = "DrawFrame3DFace/" + std::to_string(rt::kBorderSingle);
+    const std::string rounded = "DrawFrame3DFace/" + std::to_string(rt::kBorderRounded);
+    const bench::Ratio ratios[] = {
+        {"frame3d_single_vs_fill", single, "FillFaceFloor"},
+        {"frame3d_rounded_vs_fill", rounded, "FillFaceFloor"},
+        {"wallpaper16_vs_blit", "ReplicateWallpaper/16", "BlitFaceFloor"},
+        {"wallpaper64_vs_blit", "ReplicateWallpaper/64", "BlitFaceFloor"},
+        {"twips_with_context_vs_display", "TwipsWithContext", "TwipsOfTheDisplay"},
+    };
+    bench::runWithRatios(argc, argv, ratios);
+    return 0;
+}

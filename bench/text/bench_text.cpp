@@ -8,6 +8,8 @@
 #include "platform/gfx/text_layout.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/ratio.h"
 #include <cairo.h>
 #include <png.h>
 
@@ -169,37 +171,16 @@ void BM_BmpDecode_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_BmpDecode_Memcpy)->Unit(benchmark::kMicrosecond);
 
-// CPU time, not wall time: the machine is shared.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> throughput;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const double secs = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (secs > 0) throughput[r.benchmark_name()] = 1.0 / secs;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::pair<const char*, std::pair<const char*, const char*>> pairs[] = {
-        {"text_output", {"BM_Text_Ours", "BM_Text_Cairo"}},
-        {"png_decode", {"BM_PngDecode_Ours", "BM_PngDecode_Libpng"}},
-        {"bmp_decode_vs_memcpy", {"BM_BmpDecode_Ours", "BM_BmpDecode_Memcpy"}},
+    // CPU time, not wall time: the machine is shared.
+    const bench::Ratio ratios[] = {
+        {"text_output", "BM_Text_Ours", "BM_Text_Cairo"},
+        {"png_decode", "BM_PngDecode_Ours", "BM_PngDecode_Libpng"},
+        {"bmp_decode_vs_memcpy", "BM_BmpDecode_Ours", "BM_BmpDecode_Memcpy"},
     };
-    for (const auto& [metric, names] : pairs) {
-        const auto a = reporter.throughput.find(names.first), b = reporter.throughput.find(names.second);
-        if (a == reporter.throughput.end() || b == reporter.throughput.end()) continue;
-        std::printf("RATIO %s %.3f\n", metric, a->second / b->second);
-    }
-    benchmark::Shutdown();
+    bench::runWithRatios(argc, argv, ratios);
     return 0;
 }

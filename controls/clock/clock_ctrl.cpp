@@ -283,6 +283,13 @@ void CKvClockCtrl::setTimeField(Part p, std::int16_t v)
     if (!runMode()) m_design[p] = v;
     const sys::SystemTime now = sys::getLocalTime();
     const int system[3] = {now.wHour, now.wMinute, now.wSecond};
+    // The fields not being set come from the live time, not from the last tick: a tick may lie most
+    // of an interval behind the system clock, and taking its fields would shift the clock by that lag.
+    int live[3];
+    shownTime(now, m_offset, live[kHour], live[kMinute], live[kSecond]);
+    for (int q = kHour; q <= kSecond; ++q) {
+        if (q != p) m_shown[q] = static_cast<std::int16_t>(m_shown[q] < 0 ? system[q] : live[q]);
+    }
     m_shown[p] = static_cast<std::int16_t>(v == -1 ? system[p] : v);
     m_offset = clockOffset(now, m_shown[kHour], m_shown[kMinute], m_shown[kSecond]);
     propertyChanged(dispid::Hour + p);

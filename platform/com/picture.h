@@ -1,7 +1,7 @@
 #pragma once
-// Picture and font objects as controls see them: dispatch objects with a typed C++ face. The picture
-// implementation lives with the graphics code (it decodes image files and draws); this area only knows
-// the interface, an empty picture, and a loader hook through which persisted bytes become pictures.
+// Picture and font objects as controls see them: dispatch objects with a typed C++ face. This header
+// knows the interface, an empty picture, and a loader hook through which persisted bytes become
+// pictures; the picture object over decoded images is in picture_object.h, which installs the hook.
 // Fonts are plain data with change notification, so the font object lives here.
 
 #include <cstdint>

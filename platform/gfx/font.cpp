@@ -126,31 +126,40 @@ std::string lower(std::string_view s)
     return r;
 }
 
-// Names the controls' stored forms use for the classic faces, mapped to a generic family so that a
-// machine without those faces still gets the right kind of type.
-const char* genericForName(const std::string& lowerName)
+// Every classic name and every fallback resolves to one of these families (fonts-dejavu-core), never
+// to fontconfig's generic aliases: those follow each machine's preferences, and text widths, layouts
+// and reference pictures would change with whatever else is installed.
+constexpr const char* kPinnedSans = "DejaVu Sans";
+constexpr const char* kPinnedSerif = "DejaVu Serif";
+constexpr const char* kPinnedMono = "DejaVu Sans Mono";
+
+// Names the controls' stored forms use for the classic faces, mapped to the pinned family of their
+// kind, so that every machine draws them alike.
+const char* pinnedForName(const std::string& lowerName)
 {
     static const std::pair<const char*, const char*> known[] = {
-        {"courier", "monospace"}, {"courier new", "monospace"}, {"fixedsys", "monospace"},
-        {"terminal", "monospace"}, {"lucida console", "monospace"}, {"consolas", "monospace"},
-        {"times new roman", "serif"}, {"times", "serif"}, {"georgia", "serif"}, {"ms serif", "serif"},
-        {"roman", "serif"}, {"arial", "sans-serif"}, {"ms sans serif", "sans-serif"},
-        {"ms shell dlg", "sans-serif"}, {"tahoma", "sans-serif"}, {"verdana", "sans-serif"},
-        {"system", "sans-serif"}, {"helv", "sans-serif"},
+        {"courier", kPinnedMono}, {"courier new", kPinnedMono}, {"fixedsys", kPinnedMono},
+        {"terminal", kPinnedMono}, {"lucida console", kPinnedMono}, {"consolas", kPinnedMono},
+        {"times new roman", kPinnedSerif}, {"times", kPinnedSerif}, {"georgia", kPinnedSerif}, {"ms serif", kPinnedSerif},
+        {"roman", kPinnedSerif}, {"arial", kPinnedSans}, {"ms sans serif", kPinnedSans},
+        {"ms shell dlg", kPinnedSans}, {"tahoma", kPinnedSans}, {"verdana", kPinnedSans},
+        {"system", kPinnedSans}, {"helv", kPinnedSans},
     };
-    for (const auto& [name, generic] : known)
-        if (lowerName == name) return generic;
+    for (const auto& [name, pinned] : known)
+        if (lowerName == name) return pinned;
     return nullptr;
 }
 
-const char* genericFor(const LogFont& lf)
+// The pinned family for a description whose face is classic or not installed: by name, then pitch,
+// then family.
+const char* pinnedFor(const LogFont& lf)
 {
-    if (const char* g = genericForName(lower(lf.faceName))) return g;
-    if ((lf.pitchAndFamily & 0x03) == FIXED_PITCH) return "monospace";
+    if (const char* p = pinnedForName(lower(lf.faceName))) return p;
+    if ((lf.pitchAndFamily & 0x03) == FIXED_PITCH) return kPinnedMono;
     switch (lf.pitchAndFamily & 0xF0) {
-    case FF_ROMAN: return "serif";
-    case FF_MODERN: return "monospace";
-    default: return "sans-serif";
+    case FF_ROMAN: return kPinnedSerif;
+    case FF_MODERN: return kPinnedMono;
+    default: return kPinnedSans;
     }
 }
 
@@ -163,36 +172,43 @@ struct MatchResult {
     bool mono = false;
 };
 
-MatchResult matchFont(const LogFont& lf, const std::string& face)
+enum class Match { ThisFamily, Anything };
+
+// The installed face of `family` closest to the weight and slant asked for. With Match::ThisFamily
+// the machine's configuration is not applied to the pattern (its aliases and substitutions are
+// exactly what must not decide), so fontconfig only finds the files, and a family that is not
+// installed gives no file. Match::Anything is the last resort: whatever the machine prefers.
+MatchResult matchFamily(const LogFont& lf, const std::string& family, Match how = Match::ThisFamily)
 {
+    MatchResult m;
     FcPattern* pattern = FcPatternCreate();
-    if (!face.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-    const char* generic = genericFor(lf);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     int weight = lf.weight <= 0 ? FW_NORMAL : std::min(lf.weight, 1000);
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, lf.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (std::string_view(generic) == "monospace") FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (how == Match::Anything) FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    MatchResult m;
     if (!match) return m;
+    // A face has several family names (typographic and legacy); it must carry the one asked for, and
+    // that is the one reported.
     FcChar8* s = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<const char*>(s);
-    // A face has several family names (typographic and legacy); report the one that was asked for.
     for (int k = 0; FcPatternGetString(match, FC_FAMILY, k, &s) == FcResultMatch; ++k) {
         std::string name = reinterpret_cast<const char*>(s);
-        if (k == 0) m.family = name;
-        if (!face.empty() && lower(name) == lower(face)) {
+        if (k == 0 && how == Match::Anything) m.family = name;
+        if (lower(name) == lower(family)) {
             m.family = name;
             break;
         }
     }
+    if (m.family.empty()) {
+        FcPatternDestroy(match);
+        return m;
+    }
+    if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<const char*>(s);
     FcPatternGetInteger(match, FC_INDEX, 0, &m.index);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &m.fcWeight);
     FcPatternGetInteger(match, FC_SLANT, 0, &m.fcSlant);
@@ -200,6 +216,20 @@ MatchResult matchFont(const LogFont& lf, const std::string& face)
     if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) == FcResultMatch) m.mono = spacing == FC_MONO;
     FcPatternDestroy(match);
     return m;
+}
+
+// A face asked for by a name that is installed is used; classic names and everything else get
+// their pinned family. Only a machine without the pinned families (fonts-dejavu-core missing) falls
+// to its own preferences, so that text still shows.
+MatchResult matchFont(const LogFont& lf, const std::string& face)
+{
+    if (!face.empty() && !pinnedForName(lower(face))) {
+        MatchResult m = matchFamily(lf, face);
+        if (!m.file.empty()) return m;
+    }
+    const char* pinned = pinnedFor(lf);
+    MatchResult m = matchFamily(lf, pinned);
+    return m.file.empty() ? matchFamily(lf, pinned, Match::Anything) : m;
 }
 
 int roundi(double v) { return static_cast<int>(std::lround(v)); }
@@ -364,8 +394,8 @@ std::shared_ptr<const FontFace> FontFactory::realise(const LogFont& lf)
     tm.struckOut = lf.strikeOut;
     BYTE family = lf.pitchAndFamily & 0xF0;
     if (family == FF_DONTCARE) {
-        std::string_view g = genericFor(lf);
-        family = m.mono ? FF_MODERN : g == "serif" ? FF_ROMAN : FF_SWISS;
+        const std::string_view p = pinnedFor(lf);
+        family = m.mono ? FF_MODERN : p == kPinnedSerif ? FF_ROMAN : FF_SWISS;
     }
     // Bit 0 set means variable pitch; bits 1 and 2 say vector and outline font.
     tm.pitchAndFamily = static_cast<BYTE>((m.mono ? 0 : 1) | 0x02 | 0x04 | family);

@@ -37,8 +37,13 @@ public:
     virtual Size screenSize() const = 0;
     virtual int dpi() const = 0;
 
-    // Top-level window life: rect is the window rectangle in screen coordinates.
-    virtual void windowCreated(HWND hwnd, const Rect& rect, bool popup) = 0;
+    // Top-level window life: rect is the window rectangle in screen coordinates. An unmanaged window
+    // (an uncaptioned popup) is placed exactly where asked and gets no decoration or focus.
+    virtual void windowCreated(HWND hwnd, const Rect& rect, bool unmanaged) = 0;
+    // The window belongs to another top-level window (dialogs stay above their owner).
+    virtual void windowOwner(HWND hwnd, HWND owner) { (void)hwnd; (void)owner; }
+    // Open popups hold the pointer: presses anywhere on the screen come to us (0 = none open).
+    virtual void popupGrab(HWND popup) { (void)popup; }
     virtual void windowDestroyed(HWND hwnd) = 0;
     virtual void windowMoved(HWND hwnd, const Rect& rect) = 0;
     virtual void windowShown(HWND hwnd, bool visible) = 0;

@@ -289,6 +289,23 @@ TEST_F(ClockTest, HourMinusOneFollowsTheSystemClockAndASetHourRunsOn)
     EXPECT_EQ(shown(), (std::array<int, 3>{5, 21, 30}));
 }
 
+TEST_F(ClockTest, SettingAFieldLateInATickKeepsTheOthersLive)
+{
+    // Ticks come 900 ms apart after the clock joins at 14:20:29.000. The set happens at 14:20:30.1,
+    // after the tick that read 14:20:29 and before the next one: the minute and second must be taken
+    // from the system time then, not from that tick, or the clock runs a second behind for good.
+    setTime(14, 20, 29);
+    make();
+    advance(900);
+    EXPECT_EQ(shown(), (std::array<int, 3>{14, 20, 29}));
+    advance(200);
+    put("Hour", Variant(std::int16_t{5}));
+    EXPECT_EQ(m_ctl->offset(), 9 * 3600);
+    EXPECT_EQ(shown(), (std::array<int, 3>{5, 20, 30}));
+    advance(60100); // the tick at 14:21:30.2
+    EXPECT_EQ(shown(), (std::array<int, 3>{5, 21, 30}));
+}
+
 TEST_F(ClockTest, ChangeEventsFireOncePerChangeAndNeverOnTheFirstTick)
 {
     setTime(13, 59, 58);

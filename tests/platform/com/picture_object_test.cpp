@@ -1,7 +1,7 @@
 // Picture objects as controls and scripts see them, and persisted bytes loaded through the
 // component model's loader.
 
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 #include "platform/gfx/image_bmp.h"
 
 #include "platform/com/dispatch.h"
@@ -22,7 +22,7 @@ std::vector<std::uint8_t> smallBmp()
 
 TEST(PictureObject, PersistedBytesBecomePictureObjects)
 {
-    installPictureLoader();
+    com::installPictureLoader();
     const auto bytes = smallBmp();
     auto pic = com::loadPicture(bytes);
     ASSERT_TRUE(pic);
@@ -31,7 +31,7 @@ TEST(PictureObject, PersistedBytesBecomePictureObjects)
     EXPECT_EQ(pic->height(), 53);
     EXPECT_NE(pic->handle(), 0u);
     EXPECT_EQ(pic->saveBytes(), bytes);
-    EXPECT_EQ(pictureOf(pic.get()).type(), PICTYPE_BITMAP);
+    EXPECT_EQ(com::pictureOf(pic.get()).type(), PICTYPE_BITMAP);
 
     // Members answer by name for scripts.
     auto disp = com::queryInterface<com::IDispatch>(pic);
@@ -48,7 +48,7 @@ TEST(PictureObject, PersistedBytesBecomePictureObjects)
 
 TEST(PictureObject, RendersIntoDeviceUnits)
 {
-    auto pic = createPictureObject(Picture::load(smallBmp()));
+    auto pic = com::createPictureObject(Picture::load(smallBmp()));
     Surface target(20, 20, 0xFFFFFF);
     Dc dc(target);
     dc.setMapMode(MM_ANISOTROPIC);
@@ -59,5 +59,5 @@ TEST(PictureObject, RendersIntoDeviceUnits)
     EXPECT_EQ(target.pixel(11, 11), 0x00FF00u);
     EXPECT_EQ(target.pixel(12, 12), 0xFFFFFFu);
     EXPECT_EQ(target.pixel(3, 3), 0xFFFFFFu);
-    EXPECT_EQ(createPictureObject(Picture())->handle(), 0u);
+    EXPECT_EQ(com::createPictureObject(Picture())->handle(), 0u);
 }

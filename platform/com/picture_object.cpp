@@ -1,12 +1,12 @@
 // Picture objects: a dispatch object (Handle, Type, Width, Height) over an immutable Picture.
 
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 
 #include "platform/com/binding.h"
 
 #include <atomic>
 
-namespace plat {
+namespace plat::com {
 
 namespace {
 
@@ -17,10 +17,10 @@ std::uint32_t nextHandle()
     return next.fetch_add(1);
 }
 
-class PictureObject final : public com::DispatchWith<com::IPictureDisp> {
+class PictureObject final : public DispatchWith<IPictureDisp> {
 public:
     explicit PictureObject(Picture picture) : m_picture(std::move(picture)), m_handle(m_picture.isEmpty() ? 0 : nextHandle()) {}
-    const com::ClassInfo& classInfo() const override;
+    const ClassInfo& classInfo() const override;
 
     std::int16_t pictureType() const override { return m_picture.type(); }
     std::uint32_t handle() const override { return m_handle; }
@@ -47,26 +47,23 @@ private:
     std::uint32_t m_handle;
 };
 
-using com::Member;
-using com::Type;
-
-constexpr com::MemberInfo kMembers[] = {
-    Member::property("Handle", com::DISPID_PICT_HANDLE, Type::Handle, com::propGet<&PictureObject::handleProp>(), "Platform handle"),
-    Member::property("Type", com::DISPID_PICT_TYPE, Type::Short, com::propGet<&PictureObject::typeProp>(), "Picture type"),
-    Member::property("Width", com::DISPID_PICT_WIDTH, Type::Long, com::propGet<&PictureObject::widthProp>(), "Width in himetric"),
-    Member::property("Height", com::DISPID_PICT_HEIGHT, Type::Long, com::propGet<&PictureObject::heightProp>(), "Height in himetric"),
+constexpr MemberInfo kMembers[] = {
+    Member::property("Handle", DISPID_PICT_HANDLE, Type::Handle, propGet<&PictureObject::handleProp>(), "Platform handle"),
+    Member::property("Type", DISPID_PICT_TYPE, Type::Short, propGet<&PictureObject::typeProp>(), "Picture type"),
+    Member::property("Width", DISPID_PICT_WIDTH, Type::Long, propGet<&PictureObject::widthProp>(), "Width in himetric"),
+    Member::property("Height", DISPID_PICT_HEIGHT, Type::Long, propGet<&PictureObject::heightProp>(), "Height in himetric"),
 };
 
-constexpr com::ClassInfo kClass{
+constexpr ClassInfo kClass{
     .name = "Picture",
     .typeName = "Picture",
     .dispatchName = "Picture",
     .members = kMembers,
 };
 
-const com::ClassInfo& PictureObject::classInfo() const { return kClass; }
+const ClassInfo& PictureObject::classInfo() const { return kClass; }
 
-com::RefPtr<com::IPictureDisp> loadFromBytes(std::span<const std::uint8_t> bytes)
+RefPtr<IPictureDisp> loadFromBytes(std::span<const std::uint8_t> bytes)
 {
     try {
         return createPictureObject(Picture::load(bytes));
@@ -80,13 +77,13 @@ const bool kInstalled = (installPictureLoader(), true);
 
 } // namespace
 
-com::RefPtr<com::IPictureDisp> createPictureObject(Picture picture)
+RefPtr<IPictureDisp> createPictureObject(Picture picture)
 {
     auto* p = new PictureObject(std::move(picture));
-    return com::RefPtr<com::IPictureDisp>(static_cast<com::IPictureDisp*>(p));
+    return RefPtr<IPictureDisp>(static_cast<IPictureDisp*>(p));
 }
 
-Picture pictureOf(const com::IPictureDisp* object)
+Picture pictureOf(const IPictureDisp* object)
 {
     const auto* p = dynamic_cast<const PictureObject*>(object);
     return p ? p->picture() : Picture();
@@ -94,7 +91,7 @@ Picture pictureOf(const com::IPictureDisp* object)
 
 void installPictureLoader()
 {
-    com::setPictureLoader(&loadFromBytes);
+    setPictureLoader(&loadFromBytes);
 }
 
-} // namespace plat
+} // namespace plat::com
