@@ -8,7 +8,7 @@
 #include "platform/gfx/color.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/picture.h"
-#include "platform/gfx/picture_object.h"
+#include "platform/com/picture_object.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/system_bitmaps.h"
 
@@ -142,7 +142,7 @@ TEST(Check3dBox, StatePictureForPressedElseValue)
         Dc dc = Dc::createCompatible(nullptr);
         auto guard = dc.select(b);
         dc.fillRect(Rect{0, 0, 4, 4}, Brush(color));
-        return createPictureObject(Picture::fromBitmap(b));
+        return com::createPictureObject(Picture::fromBitmap(b));
     };
     const COLORREF checked = RGB(1, 1, 1), pressed = RGB(2, 2, 2), grayed = RGB(3, 3, 3);
     struct Case {
