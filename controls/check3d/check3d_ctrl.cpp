@@ -2,6 +2,12 @@
 
 #include "controls/check3d/check3d_ctrl.h"
 
+#include "platform/ui/messages.h"
+#include "platform/ui/vkeys.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_dc.h"
+
+#include <cctype>
 #include <cmath>
 
 namespace kvchk {
@@ -210,6 +216,46 @@ void CKv3dCheckCtrl::onSpaceReleased()
 {
     onButtonClicked();
     m_spaceClick = true;
+}
+
+bool CKv3dCheckCtrl::onMnemonic(const plat::MSG& msg)
+{
+    const char letter = mnemonic();
+    if (!letter || !m_hWnd || !enabled()) return false;
+    if (msg.wParam > 0x7F || std::toupper(static_cast<int>(msg.wParam)) != letter) return false;
+    plat::setFocus(m_hWnd);
+    onButtonClicked();
+    return true;
+}
+
+//   message                      what the check box does first
+//   WM_KEYUP (space)             toggles and fires Click; the stock KeyUp and the default handling
+//                                follow, and a click they make of this release is not taken again
+//   WM_QUERYNEWPALETTE,          realises the palette in the window's context; repaints when colours
+//   WM_PALETTECHANGED            changed (not for its own realisation)
+plat::LRESULT CKv3dCheckCtrl::windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    switch (msg) {
+    case plat::WM_KEYUP:
+        if (wParam == plat::VK_SPACE) {
+            onSpaceReleased();
+            const plat::LRESULT result = CSuiteCtrlBase::windowProc(msg, wParam, lParam);
+            m_spaceClick = false;
+            return result;
+        }
+        break;
+    case plat::WM_PALETTECHANGED:
+        if (static_cast<plat::HWND>(wParam) == m_hWnd) break;
+        [[fallthrough]];
+    case plat::WM_QUERYNEWPALETTE: {
+        // The background picture's palette: our pictures carry none, so realising changes no colour.
+        plat::WindowDc dc = plat::getDC(m_hWnd);
+        if (!dc.isNull() && dc.dc().realizePalette() > 0) invalidateControl();
+        return msg == plat::WM_QUERYNEWPALETTE ? 1 : 0;
+    }
+    default: break;
+    }
+    return CSuiteCtrlBase::windowProc(msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -118,7 +118,12 @@ public:
     // The caption's mnemonic letter (upper case), 0 for none.
     char mnemonic();
 
+    // Alt plus the caption's mnemonic letter: a click.
+    bool onMnemonic(const plat::MSG& msg) override;
+
 protected:
+    // Space release and the palette messages, then the framework's handling.
+    plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     void onResetState() override;
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;

@@ -32,6 +32,28 @@ check.errorNumber(function() c.BoxAlignment = 2 end, 380, "BoxAlignment 2")
 check.errorNumber(function() c.DataStyle = 3 end, 380, "DataStyle 3")
 check.eq(c.BoxAlignment, 0, "BoxAlignment kept")
 
+-- The space bar and the caption's mnemonic (Alt + letter) are clicks: one toggle and one Click each;
+-- KeyUp already sees the new value.
+c.Caption = "&Roll"
+c.Value = 0
+clicks = 0
+local seen
+function C_KeyUp(code, shift) if code == 0x20 then seen = c.Value end end
+app.focus(c)
+app.key(c, "press", 0x20)
+check.eq(c.Value, 1, "space checked the box")
+check.eq(clicks, 1, "space: one Click")
+check.eq(seen, 1, "KeyUp after the toggle")
+app.key(c, "press", "R", 4)
+check.eq(c.Value, 0, "Alt+R unchecked it")
+check.eq(clicks, 2, "mnemonic: one Click")
+app.key(c, "press", "X", 4)
+check.eq(clicks, 2, "another letter does nothing")
+c.Enabled = false
+app.key(c, "press", "R", 4)
+check.eq(c.Value, 0, "a disabled box ignores its mnemonic")
+c.Enabled = true
+
 -- Box at the left; the caption right of it. With BoxAlignment 1 the box goes right and the caption
 -- takes the left.
 local function inked(x0, x1)
