@@ -6,18 +6,17 @@ namespace plat {
 
 namespace {
 
-inline std::uint32_t blendChannel(std::uint32_t dst, std::uint32_t src, std::uint32_t a)
-{
-    return (dst * (255 - a) + src * a + 127) / 255;
-}
-
-inline Pixel blend(Pixel dst, Pixel src, std::uint8_t a)
+// dst + (src - dst) * a / 255, rounded as (v + 127) / 255 on each channel. Red and blue share one
+// multiply in two 16-bit lanes, and x / 255 for x below 65,536 is (x + 1 + (x >> 8)) >> 8 exactly.
+inline Pixel blend(Pixel dst, Pixel src, std::uint32_t a)
 {
     if (a == 255) return src;
-    std::uint32_t r = blendChannel((dst >> 16) & 0xFF, (src >> 16) & 0xFF, a);
-    std::uint32_t g = blendChannel((dst >> 8) & 0xFF, (src >> 8) & 0xFF, a);
-    std::uint32_t b = blendChannel(dst & 0xFF, src & 0xFF, a);
-    return (dst & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    const std::uint32_t inv = 255 - a;
+    std::uint32_t rb = (dst & 0x00FF00FFu) * inv + (src & 0x00FF00FFu) * a + 0x007F007Fu;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((dst >> 8) & 0xFFu) * inv + ((src >> 8) & 0xFFu) * a + 127u;
+    g = (g + 1 + (g >> 8)) >> 8;
+    return (dst & 0xFF000000u) | rb | (g << 8);
 }
 
 void paintGlyph(Surface& surface, const Rect& clip, const Glyph& g, int originX, int originY, Pixel color)
