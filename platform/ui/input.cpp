@@ -140,6 +140,9 @@ bool convertMouse(const RawInput& in, MSG& out)
     if (in.kind == RawInput::Kind::ButtonDown) clientMsg = kDownMsg[button];
     if (in.kind == RawInput::Kind::ButtonUp) clientMsg = kUpMsg[button];
 
+    // A press outside the open popups closes them and goes no further, as on a grabbed pointer.
+    if (in.kind == RawInput::Kind::ButtonDown && popupsButtonDown(in.screen)) return false;
+
     HWND target = 0;
     LRESULT hit = HTCLIENT;
     if (s.capture && s.find(s.capture)) {
@@ -156,8 +159,10 @@ bool convertMouse(const RawInput& in, MSG& out)
         return false;
     }
 
-    if (in.kind == RawInput::Kind::ButtonDown && !s.capture && target != s.active) {
-        Window* top = topLevelOf(w);
+    Window* pressedTop = topLevelOf(w);
+    // Popups are never activated: the keyboard stays with the window that opened them.
+    if (in.kind == RawInput::Kind::ButtonDown && !s.capture && target != s.active && !(pressedTop && isOpenPopup(pressedTop->hwnd))) {
+        Window* top = pressedTop;
         const LRESULT r = sendTo(*w, WM_MOUSEACTIVATE, top ? top->hwnd : 0,
                                  MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMsg)));
         if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && top && top->hwnd != s.active && s.find(top->hwnd))
@@ -404,6 +409,7 @@ void activateTopLevel(HWND hwnd, WORD how)
     const HWND old = s.active;
     if (hwnd == old) return;
     if (hwnd && !s.find(hwnd)) return;
+    popupsActivated(hwnd);
     if (Window* o = s.find(old)) {
         sendTo(*o, WM_NCACTIVATE, FALSE, 0);
         if (Window* again = s.find(old))
@@ -483,6 +489,7 @@ HWND setFocus(HWND hwnd)
     const HWND old = s.focus;
     if (!hwnd) {
         s.focus = 0;
+        popupsFocusChanged(0);
         if (Window* o = s.find(old)) sendTo(*o, WM_KILLFOCUS, 0, 0);
         return old;
     }
@@ -497,6 +504,7 @@ HWND setFocus(HWND hwnd)
     }
     const HWND previous = s.focus;
     s.focus = hwnd;
+    popupsFocusChanged(hwnd);
     if (Window* o = s.find(previous)) sendTo(*o, WM_KILLFOCUS, hwnd, 0);
     if (s.focus == hwnd)
         if (Window* n = s.find(hwnd)) sendTo(*n, WM_SETFOCUS, previous, 0);
@@ -554,6 +562,7 @@ bool releaseCapture()
     s.capture = 0;
     if (Window* o = s.find(old)) sendTo(*o, WM_CAPTURECHANGED, 0, 0);
     s.backend().captureChanged(0);
+    if (!s.popups.empty()) s.backend().popupGrab(s.popups.back().hwnd);
     return true;
 }
 

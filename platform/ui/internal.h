@@ -4,6 +4,7 @@
 
 #include "platform/sys/keyboard_state.h"
 #include "platform/ui/backend/backend.h"
+#include "platform/ui/popup.h"
 #include "platform/ui/region.h"
 #include "platform/ui/window.h"
 
@@ -109,6 +110,14 @@ struct Tracking {
     UINT_PTR repeatTimer = 0;
 };
 
+// An open popup (popup.h): the keeper whose focus it lives on and the top-level window it belongs to.
+struct PopupRecord {
+    HWND hwnd = 0;
+    HWND keeper = 0;
+    HWND topOwner = 0;
+    std::function<void(HWND, PopupCloseReason)> onClose;
+};
+
 class UiState {
 public:
     static UiState& get();
@@ -157,6 +166,7 @@ public:
     } lastClick;
 
     Tracking tracking;
+    std::vector<PopupRecord> popups; // open popups, first opened first
     // Cheap "is there anything at all" flags, so idle retrieval does not walk every window.
     bool paintMaybePending = false;
     bool surfacesDirty = false;
@@ -244,8 +254,18 @@ void caretBeforePaint(HWND hwnd);
 void caretAfterPaint(HWND hwnd);
 void caretWindowGone(HWND hwnd);
 
-// Life.
+// Popups: the events that close them (popup.cpp). The button press returns true when it was
+// outside every open popup, closed them and is to be eaten.
+bool popupsButtonDown(Point screen);
+void popupsFocusChanged(HWND newFocus);
+void popupsActivated(HWND newActive);
+void popupsOwnerMoved(HWND topLevel);
+void popupsWindowGone(HWND hwnd);
+bool isOpenPopup(HWND hwnd);
+
+// Life. Finding a standard class by name registers it on first use (system_classes.cpp).
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
+bool registerSystemClass(std::string_view lowerName);
 void destroyTree(HWND hwnd);
 void activateTopLevel(HWND hwnd, WORD how);
 void killTimersOf(HWND hwnd);

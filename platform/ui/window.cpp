@@ -164,6 +164,13 @@ LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp)
 
 namespace {
 
+// Uncaptioned popups (drop-downs, menus, tips) bypass the display's window manager; captioned ones
+// (dialogs, message boxes) are managed windows like any other.
+bool unmanagedPopup(DWORD style)
+{
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+}
+
 Window* parentWindow(const Window& w)
 {
     return state().find(w.parent);
@@ -293,6 +300,7 @@ void sendNcDestroyBottomUp(HWND h)
     if (!w) return;
     killTimersOf(h);
     caretWindowGone(h);
+    popupsWindowGone(h);
     if (state().tracking.hwnd == h) state().tracking = {};
     if (state().lastClick.hwnd == h) state().lastClick = {};
     std::shared_ptr<Window> keep = state().lookup(h);
@@ -442,7 +450,8 @@ HWND createWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     w->restore = w->rect;
     if (topLevel) {
         ensureSurface(*w);
-        s.backend().windowCreated(hwnd, w->rect, (style & WS_POPUP) != 0);
+        s.backend().windowCreated(hwnd, w->rect, unmanagedPopup(style));
+        if (owner) s.backend().windowOwner(hwnd, owner);
         s.backend().windowTitle(hwnd, w->text);
     }
 
@@ -565,7 +574,7 @@ HWND setParent(HWND hwnd, HWND newParent)
     linkIntoParent(*w, HWND_TOP);
     if (newParent == s.desktop && !w->surface) {
         ensureSurface(*w);
-        s.backend().windowCreated(hwnd, w->rect, (w->style & WS_POPUP) != 0);
+        s.backend().windowCreated(hwnd, w->rect, unmanagedPopup(w->style));
         if (w->style & WS_VISIBLE) s.backend().windowShown(hwnd, true);
     }
     if (reallyVisible(*w)) invalidateWindow(*w, nullptr, true, true, true);
@@ -771,6 +780,7 @@ bool setWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (isTopLevel(*w)) {
         if (sized) ensureSurface(*w);
         if (moved || sized) s.backend().windowMoved(hwnd, w->rect);
+        if (moved || sized) popupsOwnerMoved(hwnd);
         if (flags & SWP_SHOWWINDOW) s.backend().windowShown(hwnd, true);
         if (flags & SWP_HIDEWINDOW) s.backend().windowShown(hwnd, false);
         if (!(flags & SWP_NOZORDER) && insertAfter != HWND_BOTTOM) s.backend().windowRaised(hwnd);

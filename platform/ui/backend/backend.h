@@ -8,6 +8,7 @@
 #include "platform/ui/cursor.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat::ui {
@@ -37,8 +38,13 @@ public:
     virtual Size screenSize() const = 0;
     virtual int dpi() const = 0;
 
-    // Top-level window life: rect is the window rectangle in screen coordinates.
-    virtual void windowCreated(HWND hwnd, const Rect& rect, bool popup) = 0;
+    // Top-level window life: rect is the window rectangle in screen coordinates. An unmanaged window
+    // (an uncaptioned popup) is placed exactly where asked and gets no decoration or focus.
+    virtual void windowCreated(HWND hwnd, const Rect& rect, bool unmanaged) = 0;
+    // The window belongs to another top-level window (dialogs stay above their owner).
+    virtual void windowOwner(HWND hwnd, HWND owner) { (void)hwnd; (void)owner; }
+    // Open popups hold the pointer: presses anywhere on the screen come to us (0 = none open).
+    virtual void popupGrab(HWND popup) { (void)popup; }
     virtual void windowDestroyed(HWND hwnd) = 0;
     virtual void windowMoved(HWND hwnd, const Rect& rect) = 0;
     virtual void windowShown(HWND hwnd, bool visible) = 0;
@@ -56,6 +62,12 @@ public:
     // Lock keys (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL): the back end's own state, when it has one.
     virtual bool readLockKey(UINT vk, bool& on) = 0;
     virtual void writeLockKey(UINT vk, bool on) = 0;
+
+    // The display's clipboard text, for back ends that share one with other programs. False /
+    // nothing means the back end has none, and the clipboard stays inside this process.
+    virtual bool setClipboardText(const std::string& text) { (void)text; return false; }
+    virtual std::optional<std::string> clipboardText() { return std::nullopt; }
+    virtual bool hasClipboard() const { return false; }
 
     // Waits up to timeoutMs (negative = forever) for events and hands them to the core. Returns
     // at once after wake() from any thread.

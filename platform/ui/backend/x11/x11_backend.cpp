@@ -148,8 +148,9 @@ public:
     Size screenSize() const override { return {DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)}; }
     int dpi() const override { return m_dpi; }
 
-    void windowCreated(HWND hwnd, const Rect& rect, bool popup) override
+    void windowCreated(HWND hwnd, const Rect& rect, bool unmanaged) override
     {
+        const bool popup = unmanaged;
         XSetWindowAttributes attrs{};
         attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask
                            | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
@@ -175,8 +176,23 @@ public:
         m_rects[hwnd] = rect;
     }
 
+    void windowOwner(HWND hwnd, HWND owner) override
+    {
+        auto it = m_windows.find(hwnd);
+        auto o = m_windows.find(owner);
+        if (it == m_windows.end() || o == m_windows.end()) return;
+        XSetTransientForHint(m_dpy, it->second, o->second);
+    }
+
+    void popupGrab(HWND popup) override
+    {
+        m_popupGrab = m_windows.count(popup) ? popup : 0;
+        grabPointerFor(m_popupGrab);
+    }
+
     void windowDestroyed(HWND hwnd) override
     {
+        if (hwnd == m_popupGrab) popupGrab(0);
         auto it = m_windows.find(hwnd);
         if (it == m_windows.end()) return;
         m_byX.erase(it->second);
@@ -283,12 +299,13 @@ public:
     {
         auto it = m_windows.find(hwnd);
         if (it == m_windows.end()) {
-            XUngrabPointer(m_dpy, CurrentTime);
+            // An open popup keeps the pointer after a capture inside it ends.
+            grabPointerFor(m_popupGrab);
         } else {
             XGrabPointer(m_dpy, it->second, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                          GrabModeAsync, None, None, CurrentTime);
+            XFlush(m_dpy);
         }
-        XFlush(m_dpy);
     }
 
     bool readLockKey(UINT vk, bool& on) override
@@ -348,6 +365,22 @@ public:
     }
 
 private:
+    // A popup's grab reports presses on our own windows to them as usual (owner events) and presses
+    // anywhere else to the popup, so a click outside the application still closes it.
+    void grabPointerFor(HWND popup)
+    {
+        auto it = m_windows.find(popup);
+        if (it == m_windows.end()) {
+            XUngrabPointer(m_dpy, CurrentTime);
+        } else {
+            // The map may not have reached the server yet: the grab needs a viewable window.
+            XSync(m_dpy, False);
+            XGrabPointer(m_dpy, it->second, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime);
+        }
+        XFlush(m_dpy);
+    }
+
     // A two-colour cursor from an image cursor: opaque dark pixels black, opaque light ones white.
     ::Cursor imageCursor(const plat::Cursor& cursor)
     {
@@ -514,6 +547,7 @@ private:
     bool m_haveXkb = false;
     int m_xkbEvent = 0;
     int m_dpi = 96;
+    HWND m_popupGrab = 0;
     int m_wakePipe[2] = {-1, -1};
     std::map<HWND, ::Window> m_windows;
     std::map<::Window, HWND> m_byX;
