@@ -1,5 +1,6 @@
 // Window classes, registered messages, window procedure tokens, window data and properties.
 
+#include "platform/ui/controls/standard_classes.h"
 #include "platform/ui/internal.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ template <typename T> bool writeExtra(std::vector<BYTE>& bytes, int offset, T va
 namespace ui {
 std::shared_ptr<WindowClass> findClassByName(std::string_view name)
 {
+    controls::registerStandardClasses();
     auto& classes = state().classes;
     const std::string key = lowerKey(name);
     auto it = classes.find(key);
