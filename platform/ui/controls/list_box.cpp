@@ -14,8 +14,9 @@
 #include "platform/gfx/constants.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/keyboard.h"
-#include "platform/ui/owner_draw.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/vkeys.h"
 
@@ -30,8 +31,6 @@ namespace ui {
 namespace {
 
 constexpr int kStateOffset = 0; // the ListBox pointer in the window's extra bytes
-constexpr LRESULT kDlgcWantArrows = 0x0001;
-constexpr LRESULT kDlgcWantChars = 0x0080;
 constexpr int kDefaultTabUnits = 32;
 constexpr int kWheelLines = 3;
 
@@ -920,7 +919,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         notify(LBN_KILLFOCUS);
         return 0;
     case WM_ENABLE: invalidateAll(); return 0;
-    case WM_GETDLGCODE: return kDlgcWantArrows | kDlgcWantChars;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: onButtonDown(pointOf(lParam), wParam, false); return 0;
     case WM_LBUTTONDBLCLK: onButtonDown(pointOf(lParam), wParam, true); return 0;
     case WM_MOUSEMOVE: onMouseMove(pointOf(lParam), wParam); return 0;

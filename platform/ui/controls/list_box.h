@@ -96,7 +96,7 @@ constexpr UINT DDL_POSTMSGS = 0x2000;
 constexpr UINT DDL_DRIVES = 0x4000;
 constexpr UINT DDL_EXCLUSIVE = 0x8000;
 
-// The class registers itself when first asked for; these are for the class table.
+// Registered with the other standard classes (standard_classes.cpp).
 bool registerListBoxClass();
 
 } // namespace plat

@@ -11,7 +11,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/list_box.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/reflect.h"
 
 using namespace plat::com;

@@ -5,7 +5,7 @@
 
 #include "platform/gfx/brush.h"
 #include "platform/ui/controls/list_box.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/scroll_bar.h"
 
 #include <string>
