@@ -663,6 +663,7 @@ LRESULT ComboBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (r >= 0 || index == -1) selectionChanged(false);
         return r;
     }
+    case CB_DIR: return toList(LB_DIR, wParam, lParam);
     case CB_GETLBTEXT: return toList(LB_GETTEXT, wParam, lParam);
     case CB_GETLBTEXTLEN: return toList(LB_GETTEXTLEN, wParam);
     case CB_FINDSTRING: return toList(LB_FINDSTRING, wParam, lParam);

@@ -970,6 +970,17 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!valid(index)) return LB_ERR;
         m_items[static_cast<std::size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
         return LB_OKAY;
+    case LB_DIR: {
+        if (!hasStrings() || !lParam) return LB_ERR;
+        const fs::DirListing listing = fs::dirListing(reinterpret_cast<const char*>(lParam), static_cast<UINT>(wParam));
+        if (listing.items.empty()) return LB_ERR;
+        int last = static_cast<int>(LB_ERR);
+        for (const std::string& item : listing.items) {
+            last = insert(-1, reinterpret_cast<LPARAM>(item.c_str()), (m_style & LBS_SORT) != 0);
+            if (last < 0) return LB_ERRSPACE;
+        }
+        return last;
+    }
     case LB_FINDSTRING: return find(index, reinterpret_cast<const char*>(lParam), false);
     case LB_FINDSTRINGEXACT: return find(index, reinterpret_cast<const char*>(lParam), true);
     case LB_SELECTSTRING: {
