@@ -54,3 +54,23 @@ end
 function AnalogClock_Alarm()
   AnalogClock.Style = AnalogClock.Style == 5 and 7 or 5
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Marquee (KVMQ200.KvMarqueeCtrl.1) and animate (KvAnimat.KvAnimateCtrl.1): the marquee cycles three
+-- pictures under its scrolling caption; the animation's frames are loaded here, and it counts its
+-- laps (PlayEnd) in its caption.
+-- ---------------------------------------------------------------------------------------------------
+do
+  local pictures = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "pictures/"
+  Ticker.Picture1 = app.loadPicture(pictures .. "ticker1.bmp")
+  Ticker.Picture2 = app.loadPicture(pictures .. "ticker2.bmp")
+  Ticker.Picture3 = app.loadPicture(pictures .. "ticker3.bmp")
+  for i = 0, 7 do Film:set("Picture", i, app.loadPicture(pictures .. ("ball%d.bmp"):format(i))) end
+  Film.Play = _Start
+end
+
+local laps = 0
+function Film_PlayEnd()
+  laps = laps + 1
+  Film.Caption = "laps: " .. laps
+end
