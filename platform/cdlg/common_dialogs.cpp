@@ -21,7 +21,7 @@ namespace {
 // ---- Item helpers ------------------------------------------------------------------------------
 
 constexpr DWORD kList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
-constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_TABSTOP;
 constexpr DWORD kText = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
 void fillList(HWND dlg, int id, const std::vector<std::string>& items, bool combo)
