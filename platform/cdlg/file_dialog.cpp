@@ -137,7 +137,7 @@ std::vector<std::string> FileDialogModel::files() const
 {
     std::vector<std::string> out;
     for (const auto& pattern : currentPatterns()) {
-        for (auto& item : fs::dirListing(joinDos(m_folder, pattern), fs::DDL_READWRITE).items) out.push_back(std::move(item));
+        for (auto& item : fs::dirListing(joinDos(m_folder, pattern), DDL_READWRITE).items) out.push_back(std::move(item));
     }
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return fs::compareNoCase(a, b) < 0; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -146,12 +146,12 @@ std::vector<std::string> FileDialogModel::files() const
 
 std::vector<std::string> FileDialogModel::folders() const
 {
-    return fs::dirListing(joinDos(m_folder, "*.*"), fs::DDL_DIRECTORY | fs::DDL_EXCLUSIVE).items;
+    return fs::dirListing(joinDos(m_folder, "*.*"), DDL_DIRECTORY | DDL_EXCLUSIVE).items;
 }
 
 std::vector<std::string> FileDialogModel::drives() const
 {
-    return fs::dirListing("*", fs::DDL_DRIVES | fs::DDL_EXCLUSIVE).items;
+    return fs::dirListing("*", DDL_DRIVES | DDL_EXCLUSIVE).items;
 }
 
 std::vector<std::string> FileDialogModel::types() const

@@ -19,10 +19,9 @@
 
 #include "platform/types.h"
 
-namespace plat::fs {
+namespace plat {
 
-// The list box's attribute masks, with the platform's values (the list box header names the same
-// values for its callers; they are the same numbers, so either spelling may be passed here).
+// The attribute masks of LB_DIR and CB_DIR; the list box header takes them from here.
 constexpr UINT DDL_READWRITE = 0x0000;
 constexpr UINT DDL_READONLY = 0x0001;
 constexpr UINT DDL_HIDDEN = 0x0002;
@@ -32,6 +31,10 @@ constexpr UINT DDL_ARCHIVE = 0x0020;
 constexpr UINT DDL_POSTMSGS = 0x2000;
 constexpr UINT DDL_DRIVES = 0x4000;
 constexpr UINT DDL_EXCLUSIVE = 0x8000;
+
+} // namespace plat
+
+namespace plat::fs {
 
 struct DirListing {
     std::vector<std::string> items;
