@@ -136,6 +136,10 @@ public:
     void setFileRead(std::int32_t fileNumber);
     void setFileWriteSelected(std::int32_t fileNumber);
     void setFileReadAdd(std::int32_t fileNumber);
+    // Prints the chart on the device context this handle names (flow_print.cpp).
+    void setChartPrint(std::int32_t deviceContext);
+    // The printing itself, on a context in hand.
+    void printChart(plat::Dc& dc);
 
     void addItem(std::string ctlName, std::int16_t iType);
     void removeItem(std::int16_t index);

@@ -146,6 +146,7 @@ void openConstants(lua_State* L);
 void addAppCore(lua_State* L);      // lua_app.cpp: clock, pictures, forms, objects, file numbers
 void addAppDialogs(lua_State* L);   // lua_dialogs.cpp: message boxes and their answers
 void addAppInput(lua_State* L);     // lua_input.cpp: mouse, keys, characters, focus
+void addAppPrint(lua_State* L);     // lua_print.cpp: printers and metafile pictures
 
 // Button captions of a message box type, in order, and the command id a caption stands for (0 when none).
 std::vector<std::string> buttonCaptions(plat::UINT type);

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 namespace plat {
 
@@ -148,6 +150,19 @@ PrintSettings& processPrintSettings()
 // The device
 // ---------------------------------------------------------------------------------------------------
 
+// Which document a context belongs to, for the document calls made on the context.
+namespace {
+
+std::mutex g_documentsLock;
+std::unordered_map<const Dc*, PrintDocument*>& documents()
+{
+    static std::unordered_map<const Dc*, PrintDocument*> map;
+    return map;
+}
+
+} // namespace
+
+
 PrintDocument::PrintDocument(PrintSettings settings) : m_settings(std::move(settings))
 {
     if (m_settings.dpi <= 0) m_settings.dpi = kDefaultPrinterDpi;
@@ -163,9 +178,48 @@ PrintDocument::PrintDocument(PrintSettings settings) : m_settings(std::move(sett
     options.physicalSize = sheet;
     options.physicalOffset = m_offset;
     m_dc = std::make_unique<Dc>(m_page, options);
+    std::lock_guard guard(g_documentsLock);
+    documents()[m_dc.get()] = this;
 }
 
-PrintDocument::~PrintDocument() = default;
+PrintDocument::~PrintDocument()
+{
+    std::lock_guard guard(g_documentsLock);
+    documents().erase(m_dc.get());
+}
+
+PrintDocument* documentOf(const Dc& dc)
+{
+    std::lock_guard guard(g_documentsLock);
+    const auto it = documents().find(&dc);
+    return it == documents().end() ? nullptr : it->second;
+}
+
+int startDoc(Dc& dc, const std::string& name, const std::string& output)
+{
+    PrintDocument* d = documentOf(dc);
+    return d ? d->startDoc(name, output) : SP_ERROR;
+}
+int startPage(Dc& dc)
+{
+    PrintDocument* d = documentOf(dc);
+    return d ? d->startPage() : SP_ERROR;
+}
+int endPage(Dc& dc)
+{
+    PrintDocument* d = documentOf(dc);
+    return d ? d->endPage() : SP_ERROR;
+}
+int endDoc(Dc& dc)
+{
+    PrintDocument* d = documentOf(dc);
+    return d ? d->endDoc() : SP_ERROR;
+}
+int abortDoc(Dc& dc)
+{
+    PrintDocument* d = documentOf(dc);
+    return d ? d->abortDoc() : SP_ERROR;
+}
 
 bool PrintDocument::resolveDestination(const std::string& output)
 {

@@ -104,4 +104,13 @@ private:
     std::vector<std::vector<std::uint8_t>> m_pages; // each page's RGB image, Flate-compressed
 };
 
+// The document calls on a context: they reach the print document the context belongs to. A context
+// of no document refuses them (SP_ERROR) and takes drawing as it always does.
+PrintDocument* documentOf(const Dc& dc);
+int startDoc(Dc& dc, const std::string& name, const std::string& output = {});
+int startPage(Dc& dc);
+int endPage(Dc& dc);
+int endDoc(Dc& dc);
+int abortDoc(Dc& dc);
+
 } // namespace plat
