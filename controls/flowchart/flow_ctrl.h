@@ -6,8 +6,9 @@
 //
 // Files: flow_segment.* (records, table, snapping, arrowheads), flow_ctrl.cpp (properties, methods,
 // persistence), flow_paint.cpp (painting and the two exported enumeration callbacks),
-// flow_tracking.* (the module-wide table of shown segments), flow_members.cpp (identity and member
-// table), flow_module.cpp (module entry points).
+// flow_tracking.* (the module-wide table of shown segments, hit testing), flow_mouse.cpp (events,
+// cursors, dragging), flow_file.* and flow_ctrl_file.cpp (chart files), flow_print.cpp (ChartPrint),
+// flow_members.cpp (identity and member table), flow_module.cpp (module entry points).
 
 #include "controls/flowchart/flow_segment.h"
 
