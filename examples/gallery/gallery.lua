@@ -1,31 +1,160 @@
--- Code-behind of the gallery: every control does something when used.
+-- Code-behind of the gallery. The layout section places every control of the form file in a grid
+-- with its label; each control then has a section of its own that makes it do something.
+
+-- ---------------------------------------------------------------------------------------------------
+-- Layout: controls in form-file order, three to a row, each with a label under it holding its Tag.
+-- A column is as wide as the widest control; a row as tall as its tallest control plus the label.
+-- The window grows to fit.
+-- ---------------------------------------------------------------------------------------------------
+
+local COLUMNS = 3
+local MARGIN = 240          -- twips around and between cells
+local MIN_COLUMN = 3600     -- a label needs room even beside a small control
+local LABEL_HEIGHT = 600    -- two lines of the label's font
+
+local function layout(form)
+  local controls = {}
+  for _, c in ipairs(form:controls()) do
+    if c.Parent == form then controls[#controls + 1] = c end   -- a container places its own
+  end
+  local column = MIN_COLUMN
+  for _, c in ipairs(controls) do column = math.max(column, c.Width) end
+  local top = MARGIN
+  for first = 1, #controls, COLUMNS do
+    local last = math.min(first + COLUMNS - 1, #controls)
+    local height = 0
+    for i = first, last do height = math.max(height, controls[i].Height) end
+    for i = first, last do
+      local c = controls[i]
+      c.Left, c.Top = MARGIN + (i - first) * (column + MARGIN), top
+      local label = form:add("QLABEL.LabelCtrl.1", "Label",
+        {index = i, left = c.Left, top = top + height + 60, width = column, height = LABEL_HEIGHT - 60})
+      label.Caption = c.Tag
+    end
+    top = top + height + LABEL_HEIGHT + MARGIN
+  end
+  form.ClientWidth = MARGIN + math.min(#controls, COLUMNS) * (column + MARGIN)
+  form.ClientHeight = top
+end
 
 function Gallery_Load()
-  Gallery.caption = "Quillon controls: " .. #Gallery:controls() .. " on show"
+  layout(Gallery)
 end
 
--- Clicking a shape turns it into the next shape and toggles its fill.
-function Shapes_Click(index)
-  local s = Shapes[index]
-  s.Shape = (s.Shape + 1) % 3
-  s.Value = s.Value + 1
-end
+-- ---------------------------------------------------------------------------------------------------
+-- Clock (KVCL200.KvClockCtrl.1): both clocks run by themselves. The digital one puts the time into
+-- the form's caption as each minute turns over; the analog one's alarm (second 0) switches its face
+-- between 12 and 24 hours.
+-- ---------------------------------------------------------------------------------------------------
 
--- The panel shows what is typed into it; Escape clears it.
-function Panel_KeyDown(keyCode, shift)
-  if keyCode == 27 then Panel.Typed = "" end
-end
-
-function Panel_KeyPress(keyAscii)
-  if keyAscii >= 97 and keyAscii <= 122 then return keyAscii - 32 end   -- typed letters shout
-end
-
-function Panel_Click()
-  Plain.Hour = (Plain.Hour + 1) % 24
-  Plain.Caption = ("windowless, hour %d"):format(Plain.Hour)
-end
-
--- The digital clock's minute turning over puts the time into the form's caption.
 function DigitalClock_ChangeMinute()
   Gallery.caption = ("Quillon controls at %02d:%02d"):format(DigitalClock.Hour, DigitalClock.Minute)
+end
+
+function AnalogClock_Alarm()
+  AnalogClock.Style = AnalogClock.Style == 5 and 7 or 5
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Marquee (KVMQ200.KvMarqueeCtrl.1) and animate (KvAnimat.KvAnimateCtrl.1): the marquee cycles three
+-- pictures under its scrolling caption; the animation's frames are loaded here, and it counts its
+-- laps (PlayEnd) in its caption.
+-- ---------------------------------------------------------------------------------------------------
+do
+  local pictures = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "pictures/"
+  Ticker.Picture1 = app.loadPicture(pictures .. "ticker1.bmp")
+  Ticker.Picture2 = app.loadPicture(pictures .. "ticker2.bmp")
+  Ticker.Picture3 = app.loadPicture(pictures .. "ticker3.bmp")
+  for i = 0, 7 do Film:set("Picture", i, app.loadPicture(pictures .. ("ball%d.bmp"):format(i))) end
+  Film.Play = _Start
+end
+
+local laps = 0
+function Film_PlayEnd()
+  laps = laps + 1
+  Film.Caption = "laps: " .. laps
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Flowchart (ZBFLOW.ZbFlowCtrl.1): a small process built in code: captioned objects with bevels, a
+-- metafile picture (a snapshot of the analog clock), connection points and arrowed lines over a
+-- dotted grid. "Check" is selected: drag it with the left button, or size it by its squares. The
+-- chart goes to chart.zbf and is read back from there; double-clicking it prints it and writes
+-- chart.wmf.
+-- ---------------------------------------------------------------------------------------------------
+local chartSetup
+function Chart_AddItem(index)
+  Chart.SegxIndexMain = index
+  if chartSetup then chartSetup() end
+end
+
+local function chartAdd(style, left, top, width, height, props)
+  chartSetup = function()
+    Chart.SegStyle = style
+    -- Pixels to twips (15 to the pixel at 96 ppi).
+    Chart.SegLeft, Chart.SegTop, Chart.SegWidth, Chart.SegHeight = left * 15, top * 15, width * 15, height * 15
+    for k, v in pairs(props or {}) do Chart[k] = v end
+    Chart.SegEnabled = true
+    Chart.SegVisible = true
+  end
+  Chart:AddItem("seg", style)
+  chartSetup = nil
+  return Chart.SegxCount - 1
+end
+
+local function buildChart()
+  Chart:Clear()
+  local box = {SegBevelSize = 2, SegBevelStyle = _zbRaisedBevelStyle, SegBorderStyle = _zbRoundedCornersBorder,
+               SegAlignment = _zbCenterAlignment, SegFontStyle = _zbRaisedFont, SegFillColor = 0xE0F0FF}
+  local start = chartAdd(0, 10, 10, 70, 28, box)
+  Chart.SegCaption = "Start"
+  local check = chartAdd(0, 120, 8, 90, 40, box)
+  Chart.SegCaption = "Check"
+  Chart.SegFontName = "DejaVu Serif"
+  Chart.SegFontSize = 11
+  Chart.SegFontBold = true
+  Chart.SegSelected = true
+  local done = chartAdd(0, 120, 70, 90, 24, {SegAlignment = _zbCenterAlignment, SegBorderStyle = _zbSingleLineBorder})
+  Chart.SegCaption = "Done"
+  -- The analog clock as a metafile picture: drawn by the clock itself, as a container asks for one.
+  local snapshot = os.tmpname()
+  app.metafile(AnalogClock, snapshot)
+  local clock = chartAdd(0, 10, 62, 60, 60, {SegBevelSize = 3, SegBevelStyle = _zbChisledBevelStyle,
+                                               SegPicture1 = app.loadPicture(snapshot)})
+  os.remove(snapshot)
+  local points = {}
+  for i = 1, 7 do
+    points[i] = chartAdd(1, 80 + i * 18, 128, 10, 10, {SegConnectionStyle = i, SegTextColor = 0x800000})
+  end
+  local function link(from, to, startStyle, endStyle)
+    chartAdd(2, 0, 0, 0, 0, {SegLineConnection1 = from, SegLineConnection2 = to, SegLineConnection1Style = startStyle,
+                             SegLineConnection2Style = endStyle, SegFillColor = 0x0000C0})
+  end
+  link(start, check, _zbNoneLineConnect, _zbInLargeFilledLineConnect)
+  link(check, done, _zbOutSmallLineConnect, _zbInSmallFillLineConnect)
+  link(start, clock, _zbNoneLineConnect, _zbInSmallLineConnect)
+  link(points[1], points[7], _zbInSmallFillLineConnect, _zbInSmallFillLineConnect)
+end
+
+buildChart()
+-- Through a chart file and back: what shows is what was read.
+do
+  local out = assert(io.open("chart.zbf", "wb"))
+  Chart.FileWrite = app.fileNumber(out)
+  out:close()
+  local input = assert(io.open("chart.zbf", "rb"))
+  Chart.FileRead = app.fileNumber(input)
+  input:close()
+end
+
+-- Double-click: print (to chart.pdf here unless a print file or command is configured) and write
+-- chart.wmf; the form's caption says where both went.
+function Chart_DblClick()
+  local configured = os.getenv("QUILLON_PRINT_FILE") or os.getenv("QUILLON_PRINT_COMMAND")
+  local printer = configured and app.printer() or app.printer{file = "chart.pdf"}
+  Chart.ChartPrint = printer.hDC
+  printer:close()
+  app.metafile(Chart, "chart.wmf")
+  Gallery.caption = ("Chart printed to %s, picture in chart.wmf"):format(
+    configured and (os.getenv("QUILLON_PRINT_FILE") or "the print command") or "chart.pdf")
 end

@@ -70,8 +70,14 @@ std::string stringField(lua_State* L, int table, const char* key) {
 int appPrinter(lua_State* L) {
     plat::PrintSettings settings = plat::processPrintSettings();
     if (lua_istable(L, 1)) {
-        if (auto f = stringField(L, 1, "file"); !f.empty()) settings.file = f;
-        if (auto c = stringField(L, 1, "command"); !c.empty()) settings.command = c;
+        // A printer told where to print goes there, whatever the process's settings name.
+        if (auto f = stringField(L, 1, "file"); !f.empty()) {
+            settings.file = f;
+            settings.command.clear();
+        } else if (auto c = stringField(L, 1, "command"); !c.empty()) {
+            settings.command = c;
+            settings.file.clear();
+        }
         if (auto p = stringField(L, 1, "paper"); !p.empty()) settings.paper = plat::paperFromName(p);
         settings.dpi = static_cast<int>(optField(L, 1, "dpi", static_cast<float>(settings.dpi)));
         // Page surfaces are bounded by the paper: a resolution beyond any printer is refused.

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/constants.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/print_settings.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 #include <unordered_map>
 
 namespace plat {
@@ -28,22 +30,6 @@ std::string envOr(const char* name)
 {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
-}
-
-Paper defaultPaper()
-{
-    std::string name = envOr("QUILLON_PAPER");
-    if (name.empty()) {
-        std::ifstream in("/etc/papersize");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream words(line);
-            words >> name;
-            break;
-        }
-    }
-    return paperFromName(name);
 }
 
 // Compresses a page's pixels as RGB rows, row by row, so no second full-size buffer is made.
@@ -136,14 +122,15 @@ Paper paperFromName(const std::string& name)
     return lower == "letter" ? Paper::Letter : Paper::A4;
 }
 
-PrintSettings& processPrintSettings()
+PrintSettings processPrintSettings()
 {
-    static PrintSettings settings = [] {
-        PrintSettings s;
-        s.paper = defaultPaper();
-        return s;
-    }();
-    return settings;
+    const sys::PrintSettings process = sys::printSettings();
+    PrintSettings s;
+    s.paper = process.paper == DMPAPER_LETTER ? Paper::Letter : Paper::A4;
+    s.dpi = process.dpi;
+    s.landscape = process.orientation == DMORIENT_LANDSCAPE;
+    s.file = process.outputFile;
+    return s;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -166,7 +153,8 @@ std::unordered_map<const Dc*, PrintDocument*>& documents()
 PrintDocument::PrintDocument(PrintSettings settings) : m_settings(std::move(settings))
 {
     if (m_settings.dpi <= 0) m_settings.dpi = kDefaultPrinterDpi;
-    const PaperSize paper = paperSize(m_settings.paper);
+    PaperSize paper = paperSize(m_settings.paper);
+    if (m_settings.landscape) std::swap(paper.width, paper.height);
     const Size sheet{static_cast<int>(paper.width * m_settings.dpi / 72.0), static_cast<int>(paper.height * m_settings.dpi / 72.0)};
     const int margin = m_settings.dpi / 4;
     m_offset = Point{margin, margin};
@@ -297,7 +285,9 @@ int PrintDocument::endDoc()
     m_pages.clear();
     // A document without pages writes nothing.
     if (pages.empty()) return 1;
-    return deliver(pdf(m_title, m_settings.paper, m_settings.dpi, m_area, m_offset, pages)) ? 1 : SP_ERROR;
+    PaperSize sheet = paperSize(m_settings.paper);
+    if (m_settings.landscape) std::swap(sheet.width, sheet.height);
+    return deliver(pdf(m_title, sheet, m_settings.dpi, m_area, m_offset, pages)) ? 1 : SP_ERROR;
 }
 
 bool PrintDocument::deliver(const std::vector<std::uint8_t>& bytes)
@@ -362,7 +352,7 @@ bool PrintDocument::deliver(const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-std::vector<std::uint8_t> PrintDocument::pdf(const std::string& title, Paper paper, int dpi, Size area, Point offset,
+std::vector<std::uint8_t> PrintDocument::pdf(const std::string& title, PaperSize sheet, int dpi, Size area, Point offset,
                                              const std::vector<std::vector<std::uint8_t>>& pages)
 {
     std::vector<std::uint8_t> out;
@@ -373,7 +363,6 @@ std::vector<std::uint8_t> PrintDocument::pdf(const std::string& title, Paper pap
         offsets[id - 1] = out.size();
         text(std::to_string(id) + " 0 obj\n");
     };
-    const PaperSize sheet = paperSize(paper);
     const double w = area.cx * 72.0 / dpi, h = area.cy * 72.0 / dpi;
     const double x = offset.x * 72.0 / dpi, y = sheet.height - offset.y * 72.0 / dpi - h;
 

@@ -3,7 +3,9 @@
 //
 // The device, stated in one place:
 //   - technology DT_RASPRINTER, LOGPIXELSX/Y = the resolution (600 unless configured);
-//   - paper A4 or Letter: QUILLON_PAPER ("a4", "letter"), else the first word of /etc/papersize, else A4;
+//   - paper A4 or Letter: QUILLON_PAPER ("a4", "letter"), else the first word of /etc/papersize, else A4
+//     (the process's print settings start from these; the printer set-up dialog changes them), upright
+//     or in landscape;
 //   - the printable area lies a quarter inch in from every edge, as on a real printer: HORZRES and
 //     VERTRES are its size in device pixels, PHYSICALWIDTH/HEIGHT the sheet's, PHYSICALOFFSETX/Y the
 //     quarter inch; device (0, 0) is the area's top-left corner.
@@ -49,11 +51,12 @@ struct PrintSettings {
     int dpi = kDefaultPrinterDpi;
     std::string file;    // the printer's own output file; empty for none
     std::string command; // the printer's own print command; empty for none
+    bool landscape = false;
 };
 
-// The process's print settings: paper from QUILLON_PAPER or /etc/papersize, 600 ppi, no file or
-// command of their own. The printer set-up dialog edits them.
-PrintSettings& processPrintSettings();
+// A printer as the process's print settings (platform/sys, edited by the printer set-up dialog) make
+// it now: their paper, orientation, resolution and output file.
+PrintSettings processPrintSettings();
 // Paper from a name ("a4", "A4", "letter"); A4 for anything else.
 Paper paperFromName(const std::string& name);
 
@@ -83,7 +86,7 @@ public:
     bool inPage() const { return m_inPage; }
 
     // The PDF of pages as endDoc writes it (for tests and callers that keep the bytes).
-    static std::vector<std::uint8_t> pdf(const std::string& title, Paper paper, int dpi, Size area, Point offset,
+    static std::vector<std::uint8_t> pdf(const std::string& title, PaperSize sheet, int dpi, Size area, Point offset,
                                          const std::vector<std::vector<std::uint8_t>>& compressedPages);
 
 private:
