@@ -168,4 +168,34 @@ Begin Quillon.Form Gallery
       TextColor = &H80&
       TextFillColor = &H8000000F&
    End
+   Begin ZBFLOW.ZbFlowCtrl.1 Chart
+      Tag = "Flowchart: drag Check with the left button; double-click to print"
+      Width = 3600
+      Height = 2400
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      Enabled = -1
+      BorderStyle = 0
+      Appearance = 1
+      MousePointer = 0
+      AutoSize = 0
+      BevelSize = 2
+      BevelStyle = 0
+      BorderColor = &H80000006&
+      FillColor = &H00FFFFFF&
+      FontStyle = 0
+      FontTransparent = 0
+      LightColor = &H80000005&
+      ShadowColor = &H80000010&
+      WallPaper = 0
+      GridColor = &H00C0C0C0&
+      GridLines = 2
+      GridSnap = 0
+      GridHeight = 150
+      GridWidth = 150
+      ScrollBars = 0
+      MouseControlStyle = 1
+      SceenUpdate = -1
+      TextColor = &H80000008&
+   End
 End
