@@ -54,3 +54,16 @@ end
 function AnalogClock_Alarm()
   AnalogClock.Style = AnalogClock.Style == 5 and 7 or 5
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Dial (KVDIAL.KvDialCtrl.1) and 2-D slider (ZB2SLID.ZB2SlidCtrl.1): moving the slider's knob across
+-- turns the dial to the same value; the dial shows its value in its centre however it was turned.
+-- ---------------------------------------------------------------------------------------------------
+
+function Pad_Change()
+  Dial.Value = Pad.XValue
+end
+
+function Dial_ChangeValue(value)
+  Dial.Caption = tostring(value)
+end
