@@ -107,3 +107,17 @@ check.eq(flat.YValue, 0, "and YValue stays at YMin")
 flat.XValue = 100
 check.eq(f:pixel(120 + 55, 80 + 10), 0x0000FF, "the button follows XValue")
 f:close()
+
+-- BitBlt wallpaper with Autosize: the control takes the slide's size plus a button's, once.
+local g = app.form{name = "Grow", width = 3000, height = 3000}
+local a = g:add("ZB2SLID.ZB2SlidCtrl.1", "Grown", {left = 0, top = 0, width = 1500, height = 1500})
+a.PictureButton, a.PictureMask = button, mask
+a.PictureSlide = app.loadPicture(bmp.write(dir .. "wide.bmp", 40, 10, function() return 0x808080 end))
+a.WallPaper = 1
+g:show()
+check.eq(a.Width, (40 + 20) * 15, "Autosize: the slide's width and a button's")
+check.eq(a.Height, (10 + 20) * 15, "Autosize: the slide's height and a button's")
+a.Width, a.Height = 1500, 1500
+g:pixel(0, 0)
+check.eq(a.Width, 1500, "only once")
+g:close()
