@@ -121,3 +121,13 @@ a.Width, a.Height = 1500, 1500
 g:pixel(0, 0)
 check.eq(a.Width, 1500, "only once")
 g:close()
+
+-- A Change handler that closes the form in the middle of a drag: the slider stops at once.
+local h = app.form{name = "Gone", width = 3000, height = 3000}
+local k = h:add("ZB2SLID.ZB2SlidCtrl.1", "Kill", {left = 0, top = 0, width = 1500, height = 1500})
+h:show()
+local closed = 0
+function Kill_Change() closed = closed + 1; h:close() end
+app.mouse(k, "down", 8, 8)
+app.mouse(k, "move", 60, 8)
+check.eq(closed, 1, "the form closed from Change while dragging")
