@@ -808,6 +808,7 @@ void Form::modalDialog(bool starting) {
 bool Form::preTranslate(const plat::MSG& msg) {
     if (!m_hwnd || m_designMode) return false;
     if (msg.hwnd != m_hwnd && !plat::isChild(m_hwnd, msg.hwnd)) return false;
+    if (msg.message == plat::WM_SYSCHAR) return routeMnemonic(msg);
     if (msg.message != plat::WM_KEYDOWN && msg.message != plat::WM_KEYUP && msg.message != plat::WM_CHAR) return false;
     // The control with the focus sees its key messages first (it keeps arrows and page keys to itself).
     Site* owner = nullptr;
@@ -827,6 +828,18 @@ bool Form::preTranslate(const plat::MSG& msg) {
     if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_TAB) {
         focusNext(plat::getKeyState(plat::VK_SHIFT) < 0);
         return true;
+    }
+    return false;
+}
+
+// Alt plus a letter goes to the first control, in tab order, that has it as its mnemonic; a control
+// that is hidden or disabled does not answer.
+bool Form::routeMnemonic(const plat::MSG& msg) {
+    for (const auto& s : m_sites) {
+        const HWND w = s->window();
+        if (!s->alive() || !s->visibleFlag || !s->controlObject() || (w && !plat::isWindowEnabled(w))) continue;
+        RefPtr<Site> keep(s.get());
+        if (s->controlObject()->onMnemonic(msg)) return true;
     }
     return false;
 }

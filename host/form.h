@@ -140,9 +140,11 @@ public:
 
     // --- focus and keys ---------------------------------------------------------------------------------
     // The host's dialog handling of one queued message before it is dispatched: Tab and Shift+Tab move
-    // the focus along the tab order. True when the message was used.
+    // the focus along the tab order; Alt plus a letter goes to the control with that mnemonic. True
+    // when the message was used.
     bool preTranslate(const plat::MSG& msg);
     void focusNext(bool backwards);
+    bool routeMnemonic(const plat::MSG& msg);
 
     // Every live form, oldest first (the message loop asks them to pre-translate).
     static std::vector<Form*> liveForms();

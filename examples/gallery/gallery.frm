@@ -118,6 +118,56 @@ Begin Quillon.Form Gallery
       BestFit = -1
       MousePointer = 0
    End
+   Begin KVMQ200.KvMarqueeCtrl.1 Ticker
+      Tag = "Marquee: a caption scrolling over three cycling pictures"
+      Width = 4200
+      Height = 1500
+      Caption = "Quillon controls: a caption scrolling over three cycling pictures"
+      Autosize = 0
+      FontTransparent = -1
+      Interval = 400
+      Style = 0
+      Direction = 0
+      FontStyle = 1
+      BorderColor = &H80000006&
+      LightColor = &H80000014&
+      OuterFillColor = &H503010&
+      ShadowColor = &H80000010&
+      TextColor = &H40FFFF&
+      TextFillColor = &H503010&
+      PictureTop = 105
+      PictureLeft = 105
+      PictureRight = 105
+      PictureBottom = 450
+      CaptionTop = 1035
+      CaptionLeft = 45
+      CaptionRight = 45
+      CaptionBottom = 0
+   End
+   Begin KvAnimat.KvAnimateCtrl.1 Film
+      Tag = "Animate: frames played in a loop; its caption counts the laps"
+      Width = 960
+      Height = 960
+      Caption = "laps: 0"
+      Autosize = -1
+      FontTransparent = -1
+      Pictures = 8
+      Min = 0
+      Max = 7
+      Interval = 120
+      AutoRepeat = -1
+      Alignment = 2
+      CaptionTop = 0
+      CaptionLeft = 0
+      CaptionRight = 0
+      CaptionBottom = 450
+      BorderColor = &H80000006&
+      LightColor = &H80000014&
+      OuterFillColor = &H8000000F&
+      ShadowColor = &H80000010&
+      TextColor = &H80&
+      TextFillColor = &H8000000F&
+   End
    Begin KVDIAL.KvDialCtrl.1 Dial
       Width = 1800
       Height = 1800

@@ -56,6 +56,26 @@ function AnalogClock_Alarm()
 end
 
 -- ---------------------------------------------------------------------------------------------------
+-- Marquee (KVMQ200.KvMarqueeCtrl.1) and animate (KvAnimat.KvAnimateCtrl.1): the marquee cycles three
+-- pictures under its scrolling caption; the animation's frames are loaded here, and it counts its
+-- laps (PlayEnd) in its caption.
+-- ---------------------------------------------------------------------------------------------------
+do
+  local pictures = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "pictures/"
+  Ticker.Picture1 = app.loadPicture(pictures .. "ticker1.bmp")
+  Ticker.Picture2 = app.loadPicture(pictures .. "ticker2.bmp")
+  Ticker.Picture3 = app.loadPicture(pictures .. "ticker3.bmp")
+  for i = 0, 7 do Film:set("Picture", i, app.loadPicture(pictures .. ("ball%d.bmp"):format(i))) end
+  Film.Play = _Start
+end
+
+local laps = 0
+function Film_PlayEnd()
+  laps = laps + 1
+  Film.Caption = "laps: " .. laps
+end
+
+-- ---------------------------------------------------------------------------------------------------
 -- Dial (KVDIAL.KvDialCtrl.1) and 2-D slider (ZB2SLID.ZB2SlidCtrl.1): moving the slider's knob across
 -- turns the dial to the same value; the dial shows its value in its centre however it was turned.
 -- ---------------------------------------------------------------------------------------------------
