@@ -184,7 +184,7 @@ Begin Quillon.Form Gallery
          Strikethrough = 0
       EndProperty
       Enabled = -1
-      Caption = ""
+      Caption = "0"
       AutoSize = 0
       BorderColor = 0
       BorderStyle = 0
