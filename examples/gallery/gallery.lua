@@ -158,3 +158,16 @@ function Chart_DblClick()
   Gallery.caption = ("Chart printed to %s, picture in chart.wmf"):format(
     configured and (os.getenv("QUILLON_PRINT_FILE") or "the print command") or "chart.pdf")
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Dial (KVDIAL.KvDialCtrl.1) and 2-D slider (ZB2SLID.ZB2SlidCtrl.1): moving the slider's knob across
+-- turns the dial to the same value; the dial shows its value in its centre however it was turned.
+-- ---------------------------------------------------------------------------------------------------
+
+function Pad_Change()
+  Dial.Value = Pad.XValue
+end
+
+function Dial_ChangeValue(value)
+  Dial.Caption = tostring(value)
+end
