@@ -310,6 +310,7 @@ LRESULT Form::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
         case plat::WM_PAINT: form->onPaint(); return 0;
         case plat::WM_ERASEBKGND: return 1;
+        case plat::WM_CTLCOLOR: return reinterpret_cast<LRESULT>(&form->ctlColor(reinterpret_cast<plat::Dc*>(wParam)));
         case plat::WM_CLOSE: {
             RefPtr<Form> keep(form);
             form->close();
@@ -322,6 +323,20 @@ LRESULT Form::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     return plat::defWindowProc(hwnd, msg, wParam, lParam);
+}
+
+const plat::Brush& Form::ctlColor(plat::Dc* dc) {
+    // Made again only when the colour (a system colour included) reads differently.
+    const plat::COLORREF back = plat::translateColor(m_backColor);
+    if (!m_backBrush.id() || back != m_backBrushColor) {
+        m_backBrush = plat::Brush(back);
+        m_backBrushColor = back;
+    }
+    if (dc) {
+        dc->setBkColor(back);
+        dc->setTextColor(plat::translateColor(m_foreColor));
+    }
+    return m_backBrush;
 }
 
 void Form::onPaint() {
@@ -494,7 +509,10 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
     // that still has no window is drawn by the host into a site window.
     const HWND parent = parentWindowOf(*site);
     HWND own = site->ownWindow();
-    if (!own && site->controlObject()) own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+    if (!own && site->controlObject()) {
+        own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+        site->setInPlaceWindow(own);
+    }
     if (own) {
         if (plat::getParent(own) != parent) plat::setParent(own, parent);
     } else {

@@ -17,6 +17,7 @@
 #include "host/formfile.h"
 #include "platform/com/control/control_base.h"
 #include "platform/com/site.h"
+#include "platform/gfx/brush.h"
 #include "platform/gfx/surface.h"
 #include "platform/types.h"
 #include "platform/ui/window.h"
@@ -171,6 +172,10 @@ private:
     void resizeToClient();
     static plat::LRESULT windowProc(HWND hwnd, UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     void onPaint();
+    // The answer to the colour message (WM_CTLCOLOR, 25) a child sends while it paints: wParam is the
+    // plat::Dc* it paints into (or null), lParam its window. The brush has the form's back colour and
+    // lives as long as the form; the context gets the back and fore colours.
+    const plat::Brush& ctlColor(plat::Dc* dc);
     void buildChildren(const FormObject& parent, Site* container, const std::string& fileName);
     void destroyAll();
 
@@ -181,6 +186,8 @@ private:
     std::string m_caption;
     std::uint32_t m_backColor = 0x8000000F;
     std::uint32_t m_foreColor = 0x80000012;
+    plat::Brush m_backBrush;
+    plat::COLORREF m_backBrushColor = 0;
     plat::com::RefPtr<plat::com::IFontDisp> m_font;
     plat::com::RefPtr<FontSink> m_fontSink;
     std::uint32_t m_fontCookie = 0;

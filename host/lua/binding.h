@@ -3,6 +3,7 @@
 // error edge every Lua-facing function passes through, value conversion and member access, and the
 // pieces of the `app` table. Only host/lua includes this header (it includes Lua).
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ extern "C++" {
 #include "host/lua/lua_host.h"
 #include "host/site.h"
 #include "platform/com/dispatch.h"
+#include "platform/ui/modal_answer.h"
 
 namespace host::binding {
 
@@ -144,7 +146,10 @@ void openConstants(lua_State* L);
 // ---------------------------------------------------------------------------------------------------
 
 void addAppCore(lua_State* L);      // lua_app.cpp: clock, pictures, forms, objects, file numbers
-void addAppDialogs(lua_State* L);   // lua_dialogs.cpp: message boxes and their answers
+void addAppDialogs(lua_State* L);   // lua_dialogs.cpp: message boxes, dialogs, their answers, windows
+// A dialog's fields as a table by name (text, check or selection) and a returned table back.
+void pushDialogFields(lua_State* L, const std::vector<plat::ModalField>& fields);
+std::map<std::string, plat::ModalValue> toDialogValues(lua_State* L, int index);
 void addAppInput(lua_State* L);     // lua_input.cpp: mouse, keys, characters, focus
 
 // Button captions of a message box type, in order, and the command id a caption stands for (0 when none).

@@ -12,6 +12,7 @@
 #include "host/picture_object.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_answer.h"
 #include "platform/ui/window.h"
 
 namespace host {
@@ -36,7 +37,7 @@ LuaHost::LuaHost(const HostOptions& options) : m_options(options) {
 }
 
 LuaHost::~LuaHost() {
-    plat::setMessageBoxHandler({});
+    plat::setModalHandler({});
     // Closing the state releases every control and form the scripts held; what they fire meanwhile
     // finds no Lua to run.
     m_closing = true;
@@ -145,30 +146,35 @@ void LuaHost::setDialogHandler(int ref) {
     if (m_dialogRef != LUA_NOREF) luaL_unref(m_L, LUA_REGISTRYINDEX, m_dialogRef);
     m_dialogRef = ref;
     if (ref == LUA_NOREF) {
-        plat::setMessageBoxHandler({});
+        plat::setModalHandler({});
         return;
     }
-    plat::setMessageBoxHandler([this](HWND, const std::string& text, const std::string& caption, plat::UINT type) -> int {
+    // One handler for message boxes and modal dialogs: fn(title, text, buttons, fields) returns the
+    // caption to press, optionally followed by a table of field values by name.
+    plat::setModalHandler([this](const plat::ModalRequest& request) -> std::optional<plat::ModalAnswer> {
         lua_State* L = m_L;
-        const auto buttons = binding::buttonCaptions(type);
         const int base = lua_gettop(L);
         lua_pushcfunction(L, traceback);
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_dialogRef);
-        lua_pushstring(L, caption.c_str());
-        lua_pushstring(L, text.c_str());
-        lua_createtable(L, static_cast<int>(buttons.size()), 0);
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            lua_pushstring(L, buttons[i].c_str());
+        lua_pushstring(L, request.caption.c_str());
+        lua_pushstring(L, request.text.c_str());
+        lua_createtable(L, static_cast<int>(request.buttons.size()), 0);
+        for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+            lua_pushstring(L, request.buttons[i].c_str());
             lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
         }
-        int answer = plat::defaultMessageBoxAnswer(type);
-        if (lua_pcall(L, 3, 1, base + 1) != LUA_OK) {
+        binding::pushDialogFields(L, request.fields);
+        std::optional<plat::ModalAnswer> answer;
+        if (lua_pcall(L, 4, 2, base + 1) != LUA_OK) {
             setPendingError(lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in the dialog handler");
-        } else if (lua_type(L, -1) == LUA_TSTRING) {
-            const std::string pressed = lua_tostring(L, -1);
-            const bool offered = std::any_of(buttons.begin(), buttons.end(), [&](const std::string& b) { return equalsIgnoreCase(b, pressed); });
-            if (offered) answer = binding::buttonId(pressed);
-            else std::fprintf(stderr, "formhost: dialog \"%s\" has no button \"%s\"; answered by default\n", caption.c_str(), pressed.c_str());
+        } else if (lua_type(L, -2) == LUA_TSTRING) {
+            plat::ModalAnswer a;
+            a.caption = lua_tostring(L, -2);
+            if (lua_istable(L, -1)) a.values = binding::toDialogValues(L, lua_gettop(L));
+            if (!plat::answerButtonId(a, request))
+                std::fprintf(stderr, "formhost: dialog \"%s\" has no button \"%s\"; answered by default\n", request.caption.c_str(),
+                             a.caption.c_str());
+            answer = std::move(a);
         }
         lua_settop(L, base);
         return answer;

@@ -238,18 +238,35 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
 // step i lands on minor offset floor((2 i d_minor + d_major - 1) / (2 d_major)). plot(x, y, i) gets
 // the step index too (dash patterns follow it). Only steps inside `bounds` are visited: a line far
 // longer than the surface costs no more than its visible part.
-template <class Plot>
-void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
+// The visible steps of a Bresenham line and the error term at the first of them.
+struct LineWalk {
+    bool xMajor = true;
+    long long i0 = 0, i1 = 0; // visible steps [i0, i1)
+    long long major = 0, minor = 0;
+    long long d = 0;          // error term at step i0
+    long long mc = 0, nc = 0; // major and minor coordinate at step i0
+    int ms = 1, ns = 1;       // their directions
+    bool empty() const { return i0 >= i1; }
+    int x() const { return static_cast<int>(xMajor ? mc : nc); }
+    int y() const { return static_cast<int>(xMajor ? nc : mc); }
+};
+
+inline LineWalk lineWalk(Point a, Point b, const Rect& bounds)
 {
+    LineWalk w;
     const long long dx = std::abs(static_cast<long long>(b.x) - a.x), dy = std::abs(static_cast<long long>(b.y) - a.y);
     const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    if (major == 0) return;
-    const int ma = xMajor ? a.x : a.y, na = xMajor ? a.y : a.x;
-    const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-    const int mLo = xMajor ? bounds.left : bounds.top, mHi = xMajor ? bounds.right : bounds.bottom;
-    const int nLo = xMajor ? bounds.top : bounds.left, nHi = xMajor ? bounds.bottom : bounds.right;
+    w.xMajor = dx >= dy;
+    const long long major = w.xMajor ? dx : dy, minor = w.xMajor ? dy : dx;
+    w.major = major;
+    w.minor = minor;
+    if (major == 0) return w;
+    const int ma = w.xMajor ? a.x : a.y, na = w.xMajor ? a.y : a.x;
+    const int ms = w.xMajor ? sx : sy, ns = w.xMajor ? sy : sx;
+    w.ms = ms;
+    w.ns = ns;
+    const int mLo = w.xMajor ? bounds.left : bounds.top, mHi = w.xMajor ? bounds.right : bounds.bottom;
+    const int nLo = w.xMajor ? bounds.top : bounds.left, nHi = w.xMajor ? bounds.bottom : bounds.right;
     auto minorAt = [&](long long i) { return floorDiv(2 * i * minor + major - 1, 2 * major); };
     // Steps whose major coordinate is inside the bounds.
     long long i0 = 0, i1 = major;
@@ -260,7 +277,7 @@ void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
         i0 = std::max(i0, static_cast<long long>(ma) - (mHi - 1));
         i1 = std::min(i1, static_cast<long long>(ma) - mLo + 1);
     }
-    if (i0 >= i1) return;
+    if (i0 >= i1) return w;
     // The minor coordinate only moves one way: find the steps where it is inside too.
     auto minorInside = [&](long long i, bool wantBelowHi) {
         const long long n = na + ns * minorAt(i);
@@ -283,19 +300,59 @@ void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
         }
         i1 = lo;
     }
-    if (i0 >= i1) return;
-    long long m = minorAt(i0);
-    long long d = 2 * (i0 + 1) * minor - (2 * m + 1) * major;
-    long long mc = ma + ms * i0, nc = na + ns * m;
-    for (long long i = i0; i < i1; ++i) {
-        if (xMajor) plot(static_cast<int>(mc), static_cast<int>(nc), static_cast<int>(i));
+    w.i0 = i0;
+    w.i1 = i1;
+    if (i0 >= i1) return w;
+    const long long m = minorAt(i0);
+    w.d = 2 * (i0 + 1) * minor - (2 * m + 1) * major;
+    w.mc = ma + static_cast<long long>(ms) * i0;
+    w.nc = na + ns * m;
+    return w;
+}
+
+// Bresenham line from a towards b; b itself is not plotted. Ties keep the minor coordinate, so
+// step i lands on minor offset floor((2 i d_minor + d_major - 1) / (2 d_major)). plot(x, y, i) gets
+// the step index too (dash patterns follow it). Only steps inside `bounds` are visited: a line far
+// longer than the surface costs no more than its visible part.
+template <class Plot>
+void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
+{
+    const LineWalk w = lineWalk(a, b, bounds);
+    if (w.empty()) return;
+    long long d = w.d, mc = w.mc, nc = w.nc;
+    for (long long i = w.i0; i < w.i1; ++i) {
+        if (w.xMajor) plot(static_cast<int>(mc), static_cast<int>(nc), static_cast<int>(i));
         else plot(static_cast<int>(nc), static_cast<int>(mc), static_cast<int>(i));
         if (d > 0) {
-            nc += ns;
-            d -= 2 * major;
+            nc += w.ns;
+            d -= 2 * w.major;
         }
-        d += 2 * minor;
-        mc += ms;
+        d += 2 * w.minor;
+        mc += w.ms;
+    }
+}
+
+// The same line written straight into a surface (row 0 at `origin`, rows `stride` pixels apart) with
+// one colour: a pointer walk, no per-pixel clip test or row lookup. Every step of the walk lies
+// inside `bounds`, which must lie inside the surface.
+template <class Combine>
+void lineRun(Point a, Point b, const Rect& bounds, Pixel* origin, std::ptrdiff_t stride, Combine combine)
+{
+    const LineWalk w = lineWalk(a, b, bounds);
+    if (w.empty()) return;
+    Pixel* p = origin + static_cast<std::ptrdiff_t>(w.y()) * stride + w.x();
+    const std::ptrdiff_t majorStep = w.xMajor ? w.ms : w.ms * stride;
+    const std::ptrdiff_t minorStep = w.xMajor ? w.ns * stride : w.ns;
+    const long long up = 2 * w.minor, down = 2 * w.major;
+    long long d = w.d;
+    for (long long i = w.i1 - w.i0; i > 0; --i) {
+        *p = combine(*p);
+        if (d > 0) {
+            p += minorStep;
+            d -= down;
+        }
+        d += up;
+        p += majorStep;
     }
 }
 

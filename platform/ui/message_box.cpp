@@ -9,6 +9,7 @@
 #include "platform/ui/internal.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/modal_answer.h"
 #include "platform/ui/vkeys.h"
 
 #include <algorithm>
@@ -18,12 +19,6 @@
 namespace plat {
 
 namespace {
-
-MessageBoxHandler& handler()
-{
-    static MessageBoxHandler h;
-    return h;
-}
 
 std::vector<int> buttonsOf(UINT type)
 {
@@ -166,9 +161,29 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+namespace {
+// What setMessageBoxHandler installed, so that it can hand it back.
+MessageBoxHandler& boxOnlyHandler()
+{
+    static MessageBoxHandler h;
+    return h;
+}
+} // namespace
+
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler h)
 {
-    return std::exchange(handler(), std::move(h));
+    MessageBoxHandler previous = std::exchange(boxOnlyHandler(), h);
+    if (!h) {
+        setModalHandler({});
+        return previous;
+    }
+    setModalHandler([h = std::move(h)](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        if (r.kind != ModalRequest::Kind::MessageBox) return std::nullopt;
+        ModalAnswer a;
+        a.id = h(r.owner, r.text, r.caption, r.type);
+        return a;
+    });
+    return previous;
 }
 
 int defaultMessageBoxAnswer(UINT type)
@@ -266,12 +281,25 @@ int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     const std::string t(text);
     const std::string c(caption.empty() ? std::string_view("Error") : caption);
     int answer = 0;
-    if (handler()) {
+    if (const ModalHandler h = modalHandler()) {
         // The owner is disabled while the box is up, as a modal box does, and enabled again after.
         const bool disable = owner && isWindow(owner) && isWindowEnabled(owner);
         if (disable) enableWindow(owner, false);
-        MessageBoxHandler h = handler();
-        answer = h(owner, t, c, type);
+        ModalRequest request;
+        request.kind = ModalRequest::Kind::MessageBox;
+        request.owner = owner;
+        request.caption = c;
+        request.text = t;
+        request.type = type;
+        for (int id : buttonsOf(type)) {
+            request.buttons.push_back(labelOf(id));
+            request.buttonIds.push_back(id);
+        }
+        if (const std::optional<ModalAnswer> a = h(request)) {
+            answer = answerButtonId(*a, request);
+            // A handler giving a bare number that is no button of the box still gets the default.
+            if (!answer && a->id) answer = a->id;
+        }
         if (disable && isWindow(owner)) enableWindow(owner, true);
     } else if (ui::state().backend().interactive()) {
         answer = showMessageBoxWindow(owner, t, c, type);

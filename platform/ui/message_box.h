@@ -42,12 +42,14 @@ constexpr int IDNO = 7;
 
 using MessageBoxHandler = std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 
-// Installs the answer handler (an empty function restores the default). Returns the previous one.
+// A shorthand over setModalHandler (modal_answer.h) for code that answers only message boxes:
+// installs a modal handler that answers boxes with `handler` and leaves dialogs to their default
+// (an empty function removes the modal handler). Returns what this function installed before.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 // The answer given when nobody answers: Cancel where the box has it, else No, else the button that
 // closing the box means (OK; Abort for abort/retry/ignore).
 int defaultMessageBoxAnswer(UINT type);
-// Asks the handler; without one, shows the box window when a person can answer (a display), else
+// Asks the modal answer handler; without one, shows the box window when a person can answer (a display), else
 // answers by default. An answer that is not one of the box's buttons is replaced by the default
 // answer. The owner is disabled while the box is up.
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);

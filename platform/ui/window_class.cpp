@@ -1,5 +1,6 @@
 // Window classes, registered messages, window procedure tokens, window data and properties.
 
+#include "platform/ui/controls/standard_classes.h"
 #include "platform/ui/internal.h"
 
 #include <algorithm>
@@ -49,8 +50,11 @@ template <typename T> bool writeExtra(std::vector<BYTE>& bytes, int offset, T va
 namespace ui {
 std::shared_ptr<WindowClass> findClassByName(std::string_view name)
 {
+    controls::registerStandardClasses();
     auto& classes = state().classes;
-    auto it = classes.find(lowerKey(name));
+    const std::string key = lowerKey(name);
+    auto it = classes.find(key);
+    if (it == classes.end() && registerSystemClass(key)) it = classes.find(key);
     return it == classes.end() ? nullptr : it->second;
 }
 } // namespace ui

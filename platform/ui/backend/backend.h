@@ -8,6 +8,7 @@
 #include "platform/ui/cursor.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat::ui {
@@ -61,6 +62,12 @@ public:
     // Lock keys (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL): the back end's own state, when it has one.
     virtual bool readLockKey(UINT vk, bool& on) = 0;
     virtual void writeLockKey(UINT vk, bool on) = 0;
+
+    // The display's clipboard text, for back ends that share one with other programs. False /
+    // nothing means the back end has none, and the clipboard stays inside this process.
+    virtual bool setClipboardText(const std::string& text) { (void)text; return false; }
+    virtual std::optional<std::string> clipboardText() { return std::nullopt; }
+    virtual bool hasClipboard() const { return false; }
 
     // Waits up to timeoutMs (negative = forever) for events and hands them to the core. Returns
     // at once after wake() from any thread.

@@ -13,7 +13,12 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/static.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/vkeys.h"
 #include "platform/ui/window.h"
 
@@ -261,6 +266,37 @@ private:
         }
     }
 
+public:
+    // A modal dialog of the control's own ("Who"): a name field and an agree box. OK stores the name
+    // into Typed and answers 1 (+ 10 when agreed); Cancel answers 2.
+    std::int32_t askName() {
+        plat::DialogTemplate t;
+        t.caption = "Who";
+        t.style |= plat::DS_CENTER;
+        t.cx = 160;
+        t.cy = 70;
+        t.items = {
+            {"STATIC", "&Name:", 10, "", plat::SS_LEFT, 5, 7, 30, 10},
+            {"EDIT", m_typed, 11, "name", plat::WS_TABSTOP | plat::WS_BORDER | plat::ES_AUTOHSCROLL, 40, 5, 110, 12},
+            {"BUTTON", "&Agree", 12, "agree", plat::BS_AUTOCHECKBOX | plat::WS_TABSTOP, 40, 22, 80, 10},
+            {"BUTTON", "OK", plat::IDOK, "", plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP, 50, 50, 50, 14},
+            {"BUTTON", "Cancel", plat::IDCANCEL, "", plat::BS_PUSHBUTTON | plat::WS_TABSTOP, 105, 50, 50, 14},
+        };
+        const HWND owner = m_hWnd ? plat::getAncestorTopLevel(m_hWnd) : 0;
+        return static_cast<std::int32_t>(plat::dialogBox(t, owner, [this](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+            if (msg != plat::WM_COMMAND) return msg == plat::WM_INITDIALOG;
+            const int id = plat::LOWORD(static_cast<plat::DWORD>(wParam));
+            if (id == plat::IDOK) {
+                setTyped(plat::getDlgItemText(dlg, 11));
+                plat::endDialog(dlg, 1 + (plat::isDlgButtonChecked(dlg, 12) == plat::BST_CHECKED ? 10 : 0));
+            } else if (id == plat::IDCANCEL) {
+                plat::endDialog(dlg, 2);
+            }
+            return plat::TRUE;
+        }));
+    }
+
+private:
     std::int32_t m_clicks = 0;
     std::int16_t m_shape = 0;
     std::int32_t m_value = 0;
@@ -279,6 +315,7 @@ constexpr MemberInfo kMembers[] = {
     Member::property("Contained", 8, Type::String, propGet<&HostCtl::contained>(), "Keys of the controls inside"),
     Member::property("ContainerColor", 9, Type::Color, propGet<&HostCtl::containerColor>(), "BackColor of the container"),
     Member::property("Keys", 10, Type::String, propGet<&HostCtl::keys>(), "Keys of the form's objects"),
+    Member::method("AskName", 11, Type::Long, {}, call<&HostCtl::askName>(), "Asks a name in a modal dialog"),
 };
 
 constexpr MemberInfo kEvents[] = {
