@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "editor/model/rc_error.h"
+#include "platform/fs/paths.h"
 
 namespace tramlex {
 namespace {
@@ -47,9 +48,16 @@ private:
     int m_fd;
 };
 
+// The file a user-given path names on disk: "C:\\proj\\app.rc", a UNC name or a native path, through the
+// platform's one translation. Text it cannot translate is used as it stands.
+std::string onDisk(const std::string& path) {
+    auto native = plat::fs::nativePath(path);
+    return native ? native.path : path;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::string target, std::string_view bytes) : m_target(std::move(target)) {
+AtomicFile::AtomicFile(std::string target, std::string_view bytes) : m_target(onDisk(target)) {
     // Saving through a symbolic link replaces the file it points at and keeps the link.
     std::error_code ec;
     if (std::filesystem::is_symlink(m_target, ec)) {
@@ -111,7 +119,7 @@ void AtomicFile::commit() {
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(onDisk(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return false;
         fail("cannot open", path, errno);

@@ -10,7 +10,8 @@ namespace tramlex {
 
 class AtomicFile {
 public:
-    // Writes and flushes bytes into a temporary file in the target's folder. Throws RcError(Io).
+    // Writes and flushes bytes into a temporary file in the target's folder. The target is a user-given
+    // path: DOS, UNC or native. Throws RcError(Io).
     AtomicFile(std::string target, std::string_view bytes);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -27,7 +28,7 @@ private:
     bool m_committed = false;
 };
 
-// Reads a whole file. Returns false (and leaves bytes empty) when there is no file at path; throws
+// Reads a whole file (DOS, UNC or native path). Returns false (and leaves bytes empty) when there is no file at path; throws
 // RcError(Io) for any other failure.
 bool readWholeFile(const std::string& path, std::string& bytes);
 
