@@ -276,4 +276,58 @@ Begin Quillon.Form Gallery
       Autosize = -1
       WallPaper = 2
    End
+   Begin Kv3dCheck.Kv3dCheckCtrl.1 Roll
+      Tag = "3-D check box: click it (or Alt+R, or Space) to roll the die beside it"
+      Width = 2700
+      Height = 540
+      Caption = "&Roll the die"
+      BackColor = &H80000005&
+      ForeColor = &H80000012&
+      Enabled = -1
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 9.75
+      EndProperty
+      Alignment = 0
+      AutoSize = -1
+      BevelSize = 2
+      BevelStyle = 1
+      BoxSize = 14
+      BorderColor = &H80000006&
+      BorderStyle = 1
+      FillColor = &H8000000F&
+      FontStyle = 0
+      FontTransparent = -1
+      LightColor = &H80000014&
+      Multiline = 0
+      ShadowColor = &H80000010&
+      TextColor = &H80000012&
+      WallPaper = 1
+      Value = 0
+      BoxAlignment = 0
+      DataStyle = 0
+      DataStyleCaseSens = 0
+      CheckBox2d = 0
+      MousePointer = 0
+   End
+   Begin KVDICE.KvdiceCtrl.1 Die
+      Tag = "Die: its Value is set by the check box's Click"
+      Width = 960
+      Height = 960
+      BackColor = &H8000000F&
+      Enabled = -1
+      Value = 6
+      AutoSize = -1
+      TopSideColor = &HFFFFFF&
+      RightSideColor = &HE0E0E0&
+      LeftSideColor = &HC0C0C0&
+      FillColor = &H8000&
+      FloodOk1 = -1
+      FloodOk2 = -1
+      FloodOk3 = -1
+      FloodOk4 = -1
+      FloodOk5 = -1
+      FloodOk6 = -1
+      MousePointer = 0
+   End
 End

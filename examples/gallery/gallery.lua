@@ -171,3 +171,13 @@ end
 function Dial_ChangeValue(value)
   Dial.Caption = tostring(value)
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- 3-D check box (Kv3dCheck.Kv3dCheckCtrl.1) and die (KVDICE.KvdiceCtrl.1): every Click of the check
+-- box (mouse, Space or its mnemonic Alt+R) rolls the die, and the box's caption tells what came up.
+-- ---------------------------------------------------------------------------------------------------
+
+function Roll_Click()
+  Die.Value = math.random(6)
+  Roll.Caption = "&Roll the die: " .. Die.Value
+end
