@@ -272,6 +272,8 @@ bool menuKeyCommand(HWND hwnd, LPARAM key); // SC_KEYMENU; false when hwnd has n
 void menuMouseOnBar(HWND hwnd, Point screen);
 void menuMouseOnSystemBox(HWND hwnd);
 void menuWindowGone(HWND hwnd);
+// The bar's MF_SYSMENU items act for this child (0: for nobody).
+void setMenuBarChild(std::uint32_t bar, HWND child); // bar: an HMENU
 
 // Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);

@@ -40,6 +40,7 @@ struct MenuTable {
     HMENU next = 0x00010001; // never 0
     std::unordered_map<HWND, HMENU> bars;
     std::unordered_map<HWND, HMENU> systemMenus;
+    std::unordered_map<HMENU, HWND> barChildren; // a bar showing a maximised MDI child's boxes
 };
 
 MenuTable& table()
@@ -128,14 +129,29 @@ int textWidth(std::string_view s)
     return dc.getTextExtent(controls::withoutPrefixes(s)).cx;
 }
 
+// A child's boxes on the bar (MF_SYSMENU items) are small squares; MF_HELP items sit at the right.
+int barItemWidth(const MenuItem& it)
+{
+    if (it.flags & MF_SYSMENU) return getSystemMetrics(SM_CXMENUSIZE);
+    return (it.flags & MF_SEPARATOR) ? kBarPad : textWidth(it.text) + 2 * kBarPad;
+}
+
 std::vector<Rect> barItemRects(const Menu& m, const Rect& bar)
 {
     std::vector<Rect> out;
     int x = bar.left;
+    int right = bar.right;
+    for (const MenuItem& it : m.items)
+        if (it.flags & MF_HELP) right -= barItemWidth(it);
     for (const MenuItem& it : m.items) {
-        const int w = (it.flags & MF_SEPARATOR) ? kBarPad : textWidth(it.text) + 2 * kBarPad;
-        out.push_back({x, bar.top, x + w, bar.bottom});
-        x += w;
+        const int w = barItemWidth(it);
+        if (it.flags & MF_HELP) {
+            out.push_back({right, bar.top, right + w, bar.bottom});
+            right += w;
+        } else {
+            out.push_back({x, bar.top, x + w, bar.bottom});
+            x += w;
+        }
     }
     return out;
 }
@@ -179,6 +195,7 @@ struct Mode {
     HMENU bar = 0;      // the bar being walked (0 for a system or tracked menu alone)
     int barItem = -1;
     bool system = false; // the open chain is a system menu
+    HWND commandTarget = 0; // where system commands go when not to the owner (a maximised child)
     std::vector<Level> levels;
     bool closing = false;
 };
@@ -254,7 +271,7 @@ void openLevel(HMENU menu, const Rect& anchor, int parentItem)
     Mode& md = mode();
     Menu* m = menuOf(menu);
     if (!m) return;
-    if (md.system && md.levels.empty()) updateSystemMenu(md.owner, menu);
+    if (md.system && md.levels.empty() && !md.commandTarget) updateSystemMenu(md.owner, menu);
     sendMessage(md.owner, WM_INITMENUPOPUP, static_cast<WPARAM>(menu), MAKELONG(static_cast<WORD>(std::max(parentItem, 0)), md.system ? 1 : 0));
     if (!mode().active || !(m = menuOf(menu))) return;
     ensurePopupClass();
@@ -304,14 +321,28 @@ void selectBarItem(int index, bool open)
     if (!m || m->items.empty()) return;
     while (!md.levels.empty()) closeTopLevel();
     md.barItem = index;
+    const MenuItem item = m->items[static_cast<std::size_t>(index)];
+    // A maximised child's boxes act for the child.
+    const auto child = table().barChildren.find(md.bar);
+    md.system = (item.flags & MF_SYSMENU) != 0;
+    md.commandTarget = md.system && child != table().barChildren.end() ? child->second : 0;
     repaintBar();
     notifySelect(md.bar, index, false);
-    if (!open || !(m = menuOf(md.bar))) return;
-    const MenuItem& it = m->items[static_cast<std::size_t>(index)];
-    if ((it.flags & MF_POPUP) && enabled(it)) {
-        openLevel(it.sub, barItemScreenRect(index), index);
+    if (!open || !menuOf(md.bar)) return;
+    if (!enabled(item) || (item.flags & MF_SEPARATOR)) return;
+    if (item.flags & MF_POPUP) {
+        if (md.system && md.commandTarget) updateSystemMenu(md.commandTarget, item.sub);
+        openLevel(item.sub, barItemScreenRect(index), index);
         repaintBar();
+        return;
     }
+    // A command right on the bar.
+    const HWND owner = md.owner;
+    const HWND target = md.commandTarget;
+    const bool system = md.system;
+    exitMenuMode();
+    if (system) postMessage(target ? target : owner, WM_SYSCOMMAND, item.id, 0);
+    else postMessage(owner, WM_COMMAND, MAKELONG(static_cast<WORD>(item.id), 0), 0);
 }
 
 void highlight(Level& l, int index);
@@ -385,9 +416,10 @@ void choose(int index)
     }
     const HWND owner = md.owner;
     const bool system = md.system;
+    const HWND target = md.commandTarget ? md.commandTarget : owner;
     exitMenuMode();
     // Posted, as the platform does: the menu is gone before the command runs.
-    if (system) postMessage(owner, WM_SYSCOMMAND, it.id, 0);
+    if (system) postMessage(target, WM_SYSCOMMAND, it.id, 0);
     else postMessage(owner, WM_COMMAND, MAKELONG(static_cast<WORD>(it.id), 0), 0);
 }
 
@@ -697,6 +729,28 @@ void paintMenuBar(Window& w, WindowDc& dc)
         const MenuItem& it = m->items[i];
         if (it.flags & MF_SEPARATOR) continue;
         Rect r = rects[i];
+        if (it.flags & MF_SYSMENU) {
+            // A maximised child's box: a small raised square with its glyph.
+            const Rect box = r.inflated(-1, -2);
+            FramePainter::buttonFace(dc, box, walking && md.barItem == static_cast<int>(i));
+            const COLORREF ink = sysColor(COLOR_BTNTEXT);
+            const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+            switch (it.id) {
+            case SC_MINIMIZE: d.fillRect({cx - 3, cy + 2, cx + 3, cy + 4}, Brush(ink)); break;
+            case SC_RESTORE:
+                d.frameRect({cx - 4, cy - 1, cx + 2, cy + 5}, Brush(ink));
+                d.frameRect({cx - 2, cy - 4, cx + 4, cy + 2}, Brush(ink));
+                break;
+            case SC_CLOSE:
+                for (int k = -3; k <= 3; ++k) {
+                    d.fillRect({cx + k, cy + k, cx + k + 1, cy + k + 1}, Brush(ink));
+                    d.fillRect({cx + k, cy - k, cx + k + 1, cy - k + 1}, Brush(ink));
+                }
+                break;
+            default: d.fillRect({cx - 4, cy - 1, cx + 4, cy + 1}, Brush(ink)); break; // the system box
+            }
+            continue;
+        }
         if (walking && md.barItem == static_cast<int>(i)) {
             if (md.levels.empty()) FramePainter::raisedEdge(dc, r);
             else FramePainter::sunkenEdge(dc, r);
@@ -763,9 +817,17 @@ void menuMouseOnBar(HWND hwnd, Point screen)
 
 void menuMouseOnSystemBox(HWND hwnd) { openSystemMenu(hwnd); }
 
+void setMenuBarChild(HMENU bar, HWND child)
+{
+    if (child) table().barChildren[bar] = child;
+    else table().barChildren.erase(bar);
+}
+
 void menuWindowGone(HWND hwnd)
 {
     MenuTable& t = table();
+    for (auto it = t.barChildren.begin(); it != t.barChildren.end();)
+        it = it->second == hwnd ? t.barChildren.erase(it) : std::next(it);
     if (mode().active && (mode().owner == hwnd || getAncestorTopLevel(mode().owner) == hwnd)) exitMenuMode();
     t.bars.erase(hwnd);
     if (auto it = t.systemMenus.find(hwnd); it != t.systemMenus.end()) {

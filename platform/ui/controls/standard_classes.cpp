@@ -6,6 +6,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/mdi.h"
 
 namespace plat::ui::controls {
 
@@ -18,6 +19,7 @@ void registerStandardClasses()
     registerStaticClass();
     registerEditClass();
     registerDialogClass();
+    registerMdiClientClass();
 }
 
 } // namespace plat::ui::controls
