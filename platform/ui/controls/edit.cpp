@@ -219,6 +219,7 @@ void changed(HWND hwnd)
 // Returns false when nothing could be inserted and something was to be.
 bool replaceSelection(HWND hwnd, EditState& st, std::string insert, bool keepUndo, bool notify)
 {
+    insert = sanitizeUtf8(insert);
     const DWORD style = styleOf(hwnd);
     if (!(style & ES_MULTILINE)) {
         // A single line ends at the first line break of what is inserted.
@@ -406,7 +407,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_NCCREATE) {
         EditState& st = states().create(hwnd);
         if (const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam); cs && cs->lpszName) {
-            st.text = cs->lpszName;
+            st.text = sanitizeUtf8(cs->lpszName);
             if (!(static_cast<DWORD>(cs->style) & ES_MULTILINE)) st.text = st.text.substr(0, st.text.find_first_of("\r\n"));
         }
     }
@@ -435,7 +436,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: scrollToCaret(hwnd, *st); return 0;
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
-        st->text = text ? text : "";
+        st->text = sanitizeUtf8(text ? text : "");
         if (!multiLine(hwnd)) st->text = st->text.substr(0, st->text.find_first_of("\r\n"));
         st->text.resize(clampToBoundary(st->text, st->text.size()));
         st->anchor = st->caret = 0;

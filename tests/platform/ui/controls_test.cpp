@@ -434,3 +434,28 @@ TEST_F(Controls, EditDrawsTextAndSelection)
     pump();
     EXPECT_EQ(count(sysColor(COLOR_HIGHLIGHT)), 0) << "and hides it without the focus";
 }
+
+TEST_F(Controls, ForeignBytesBecomeValidText)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"h\xC3\xA9", "h\xC3\xA9"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xC0\xAF", "\xEF\xBF\xBD"},                 // overlong "/"
+        {"\xED\xA0\x80", "\xEF\xBF\xBD"},             // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},         // past U+10FFFF
+        {"\xE2\x82", "\xEF\xBF\xBD"},                 // cut short
+        {std::string("a\0b", 3), "ab"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sanitizeUtf8(c.in), c.out);
+    // An edit field given such bytes keeps valid text and whole characters.
+    const HWND top = host();
+    const HWND e = control(top, "EDIT", "", ES_AUTOHSCROLL, {10, 10, 200, 30}, 5);
+    setClipboardText("x\xE2\x82y");
+    sendMessage(e, WM_PASTE);
+    EXPECT_EQ(textOf(e), "x\xEF\xBF\xBDy");
+}
