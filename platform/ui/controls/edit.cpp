@@ -114,20 +114,25 @@ int xOf(HWND hwnd, const EditState& st, Measure& m, const Line& line, std::size_
     return m.width(displayText(hwnd, st, std::string_view(st.text).substr(line.start, pos - line.start)));
 }
 
-// The position in a line nearest to x (text coordinates).
+// The position in a line nearest to x (text coordinates). Widths grow with the position, so a
+// binary search over character boundaries finds it with a few measurements even on long lines.
 std::size_t posAtX(HWND hwnd, const EditState& st, Measure& m, const Line& line, int x)
 {
-    std::size_t best = line.start;
-    int prevX = 0;
-    for (std::size_t p = line.start; p < line.end;) {
-        const std::size_t next = nextBoundary(st.text, p);
-        const int nx = xOf(hwnd, st, m, line, next);
-        if (x < (prevX + nx) / 2) return p;
-        best = next;
-        prevX = nx;
-        p = next;
+    if (x <= 0 || line.start == line.end) return line.start;
+    // The last boundary whose x is at most the target.
+    std::size_t lo = line.start, hi = line.end;
+    if (xOf(hwnd, st, m, line, hi) <= x) return hi;
+    while (true) {
+        std::size_t mid = clampToBoundary(st.text, lo + (hi - lo) / 2);
+        if (mid <= lo) mid = nextBoundary(st.text, lo);
+        if (mid >= hi) break;
+        if (xOf(hwnd, st, m, line, mid) <= x) lo = mid;
+        else hi = mid;
     }
-    return best;
+    // lo <= x < hi: the nearer of the two.
+    const int xl = xOf(hwnd, st, m, line, lo);
+    const int xh = xOf(hwnd, st, m, line, hi);
+    return x - xl < xh - x ? lo : hi;
 }
 
 Rect textArea(HWND hwnd)

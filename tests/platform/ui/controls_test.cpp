@@ -459,3 +459,35 @@ TEST_F(Controls, ForeignBytesBecomeValidText)
     sendMessage(e, WM_PASTE);
     EXPECT_EQ(textOf(e), "x\xEF\xBF\xBDy");
 }
+
+TEST_F(Controls, AClickPutsTheCaretAtTheNearestCharacterAndDragSelects)
+{
+    const HWND top = host();
+    const std::string text = "iiWWii\xC3\xA9W";
+    const HWND e = control(top, "EDIT", text.c_str(), ES_AUTOHSCROLL, {10, 10, 300, 30}, 5);
+    pump();
+    LogFont lf;
+    lf.height = -11;
+    Dc dc = Dc::createCompatible();
+    dc.selectObject(Font(lf));
+    auto xAt = [&](std::size_t pos) { return pos ? dc.getTextExtent(text.substr(0, pos)).cx : 0; };
+    auto caret = [&] {
+        DWORD a = 0, b = 0;
+        sendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+        return std::make_pair(a, b);
+    };
+    const int margin = 1;
+    // Just right of each boundary lands on it; just left of the middle of a character too.
+    for (std::size_t pos : {0u, 2u, 3u, 6u, 8u, 9u}) {
+        sys::Clock::instance().advance(1000);
+        headless::click(e, {margin + xAt(pos) + 1, 10});
+        pump();
+        EXPECT_EQ(caret(), std::make_pair(static_cast<DWORD>(pos), static_cast<DWORD>(pos))) << "position " << pos;
+    }
+    sys::Clock::instance().advance(1000);
+    headless::mouseDown(e, {margin + xAt(2) + 1, 10});
+    headless::mouseMove(e, {margin + xAt(6) + 1, 10});
+    headless::mouseUp(e, {margin + xAt(6) + 1, 10});
+    pump();
+    EXPECT_EQ(caret(), std::make_pair(2u, 6u));
+}
