@@ -181,11 +181,23 @@ Font dialogFont(const DialogTemplate& tpl)
 // character height.
 void baseUnits(const Font& font, int& x, int& y)
 {
+    // The default font's units are asked for by almost every dialog: measured once.
+    static int defaultX = 0, defaultY = 0;
+    const bool isDefault = font == controls::defaultControlFont();
+    if (isDefault && defaultX) {
+        x = defaultX;
+        y = defaultY;
+        return;
+    }
     Dc dc = Dc::createCompatible();
     dc.selectObject(font);
     const int width = dc.getTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
     x = std::max(1, (width / 26 + 1) / 2);
     y = std::max(1, dc.getTextMetrics().height);
+    if (isDefault) {
+        defaultX = x;
+        defaultY = y;
+    }
 }
 
 LRESULT dialogWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -303,19 +315,11 @@ HWND createDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
     DWORD exStyle = tpl.exStyle | WS_EX_CONTROLPARENT;
     if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
 
-    g_pending = &pending;
-    const HWND dlg = createWindowEx(exStyle, "#32770", tpl.caption, style, 0, 0, px(tpl.cx), py(tpl.cy), owner);
-    g_pending = nullptr;
-    if (!dlg) {
-        fail("the dialog window could not be created");
-        return 0;
-    }
-    // Size the window so that the client area has the template's size, then place it.
-    Rect wr, cr;
-    getWindowRect(dlg, wr);
-    getClientRect(dlg, cr);
-    const int w = px(tpl.cx) + wr.width() - cr.width();
-    const int h = py(tpl.cy) + wr.height() - cr.height();
+    // The window's size and place before it exists: made once at its final size, its surface is
+    // never made twice.
+    const Size frame = nonClientExtent(style, exStyle);
+    int w = px(tpl.cx) + frame.cx;
+    int h = py(tpl.cy) + frame.cy;
     Point at{px(tpl.x), py(tpl.y)};
     if (!(style & WS_CHILD)) {
         if (style & DS_CENTER) {
@@ -326,7 +330,21 @@ HWND createDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
             clientToScreen(owner, at);
         }
     }
-    setWindowPos(dlg, 0, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    g_pending = &pending;
+    const HWND dlg = createWindowEx(exStyle, "#32770", tpl.caption, style, at.x, at.y, w, h, owner);
+    g_pending = nullptr;
+    if (!dlg) {
+        fail("the dialog window could not be created");
+        return 0;
+    }
+    // Scroll bars and the like take room the estimate did not know of: the client keeps its size.
+    Rect cr;
+    getClientRect(dlg, cr);
+    if (cr.width() != px(tpl.cx) || cr.height() != py(tpl.cy)) {
+        w += px(tpl.cx) - cr.width();
+        h += py(tpl.cy) - cr.height();
+        setWindowPos(dlg, 0, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     DialogState* st = states().get(dlg);
     for (const DialogItem& item : tpl.items) {
