@@ -310,6 +310,7 @@ LRESULT Form::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
         case plat::WM_PAINT: form->onPaint(); return 0;
         case plat::WM_ERASEBKGND: return 1;
+        case plat::WM_CTLCOLOR: return reinterpret_cast<LRESULT>(&form->ctlColor(reinterpret_cast<plat::Dc*>(wParam)));
         case plat::WM_CLOSE: {
             RefPtr<Form> keep(form);
             form->close();
@@ -322,6 +323,20 @@ LRESULT Form::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     return plat::defWindowProc(hwnd, msg, wParam, lParam);
+}
+
+const plat::Brush& Form::ctlColor(plat::Dc* dc) {
+    // Made again only when the colour (a system colour included) reads differently.
+    const plat::COLORREF back = plat::translateColor(m_backColor);
+    if (!m_backBrush.id() || back != m_backBrushColor) {
+        m_backBrush = plat::Brush(back);
+        m_backBrushColor = back;
+    }
+    if (dc) {
+        dc->setBkColor(back);
+        dc->setTextColor(plat::translateColor(m_foreColor));
+    }
+    return m_backBrush;
 }
 
 void Form::onPaint() {
@@ -494,7 +509,10 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
     // that still has no window is drawn by the host into a site window.
     const HWND parent = parentWindowOf(*site);
     HWND own = site->ownWindow();
-    if (!own && site->controlObject()) own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+    if (!own && site->controlObject()) {
+        own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+        site->setInPlaceWindow(own);
+    }
     if (own) {
         if (plat::getParent(own) != parent) plat::setParent(own, parent);
     } else {
@@ -790,6 +808,7 @@ void Form::modalDialog(bool starting) {
 bool Form::preTranslate(const plat::MSG& msg) {
     if (!m_hwnd || m_designMode) return false;
     if (msg.hwnd != m_hwnd && !plat::isChild(m_hwnd, msg.hwnd)) return false;
+    if (msg.message == plat::WM_SYSCHAR) return routeMnemonic(msg);
     if (msg.message != plat::WM_KEYDOWN && msg.message != plat::WM_KEYUP && msg.message != plat::WM_CHAR) return false;
     // The control with the focus sees its key messages first (it keeps arrows and page keys to itself).
     Site* owner = nullptr;
@@ -809,6 +828,18 @@ bool Form::preTranslate(const plat::MSG& msg) {
     if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_TAB) {
         focusNext(plat::getKeyState(plat::VK_SHIFT) < 0);
         return true;
+    }
+    return false;
+}
+
+// Alt plus a letter goes to the first control, in tab order, that has it as its mnemonic; a control
+// that is hidden or disabled does not answer.
+bool Form::routeMnemonic(const plat::MSG& msg) {
+    for (const auto& s : m_sites) {
+        const HWND w = s->window();
+        if (!s->alive() || !s->visibleFlag || !s->controlObject() || (w && !plat::isWindowEnabled(w))) continue;
+        RefPtr<Site> keep(s.get());
+        if (s->controlObject()->onMnemonic(msg)) return true;
     }
     return false;
 }

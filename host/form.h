@@ -17,6 +17,7 @@
 #include "host/formfile.h"
 #include "platform/com/control/control_base.h"
 #include "platform/com/site.h"
+#include "platform/gfx/brush.h"
 #include "platform/gfx/surface.h"
 #include "platform/types.h"
 #include "platform/ui/window.h"
@@ -139,9 +140,11 @@ public:
 
     // --- focus and keys ---------------------------------------------------------------------------------
     // The host's dialog handling of one queued message before it is dispatched: Tab and Shift+Tab move
-    // the focus along the tab order. True when the message was used.
+    // the focus along the tab order; Alt plus a letter goes to the control with that mnemonic. True
+    // when the message was used.
     bool preTranslate(const plat::MSG& msg);
     void focusNext(bool backwards);
+    bool routeMnemonic(const plat::MSG& msg);
 
     // Every live form, oldest first (the message loop asks them to pre-translate).
     static std::vector<Form*> liveForms();
@@ -169,6 +172,10 @@ private:
     void resizeToClient();
     static plat::LRESULT windowProc(HWND hwnd, UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     void onPaint();
+    // The answer to the colour message (WM_CTLCOLOR, 25) a child sends while it paints: wParam is the
+    // plat::Dc* it paints into (or null), lParam its window. The brush has the form's back colour and
+    // lives as long as the form; the context gets the back and fore colours.
+    const plat::Brush& ctlColor(plat::Dc* dc);
     void buildChildren(const FormObject& parent, Site* container, const std::string& fileName);
     void destroyAll();
 
@@ -179,6 +186,8 @@ private:
     std::string m_caption;
     std::uint32_t m_backColor = 0x8000000F;
     std::uint32_t m_foreColor = 0x80000012;
+    plat::Brush m_backBrush;
+    plat::COLORREF m_backBrushColor = 0;
     plat::com::RefPtr<plat::com::IFontDisp> m_font;
     plat::com::RefPtr<FontSink> m_fontSink;
     std::uint32_t m_fontCookie = 0;

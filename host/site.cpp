@@ -241,11 +241,12 @@ bool Site::isContainer() const {
 
 HWND Site::ownWindow() const {
     if (!m_control) return 0;
+    const HWND inPlace = plat::isWindow(m_inPlaceWindow) ? m_inPlaceWindow : 0;
     Variant v;
     ExcepInfo ex;
-    if (FAILED(m_control->invoke(DISPID_HWND, DISPATCH_PROPERTYGET, {}, &v, &ex))) return 0;
+    if (FAILED(m_control->invoke(DISPID_HWND, DISPATCH_PROPERTYGET, {}, &v, &ex))) return inPlace;
     Variant l;
-    if (FAILED(v.tryChangeType(VT_I4, l))) return 0;
+    if (FAILED(v.tryChangeType(VT_I4, l))) return inPlace;
     const auto h = static_cast<HWND>(l.i4());
     return plat::isWindow(h) ? h : 0;
 }

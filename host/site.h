@@ -106,6 +106,9 @@ public:
     HWND window() const;
     HWND ownWindow() const;
     HWND siteWindow() const { return m_siteWindow; }
+    // The window the control made when the host activated it in place; it stands for the control's
+    // own window when the control has no hWnd property to read it from.
+    void setInPlaceWindow(HWND w) { m_inPlaceWindow = w; }
     void createSiteWindow(HWND parent);
     void destroySiteWindow();
     // Placement in pixels within the parent window.
@@ -134,6 +137,7 @@ private:
     std::uint32_t m_notifyCookie = 0;
     plat::com::RefPtr<plat::com::IConnectionPoint> m_eventPoint;
     HWND m_siteWindow = 0;
+    HWND m_inPlaceWindow = 0;
 };
 
 } // namespace host

@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/ratio.h"
+#include "bench/paired.h"
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -84,7 +86,6 @@ void BM_FillRect_Ours(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_FillRect_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_FillRect_Memset(benchmark::State& state)
 {
@@ -96,7 +97,6 @@ void BM_FillRect_Memset(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_FillRect_Memset)->Unit(benchmark::kMicrosecond);
 
 void BM_BitBlt_Ours(benchmark::State& state)
 {
@@ -112,7 +112,6 @@ void BM_BitBlt_Ours(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_BitBlt_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_BitBlt_Memcpy(benchmark::State& state)
 {
@@ -124,7 +123,6 @@ void BM_BitBlt_Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kW * kH * 4);
 }
-BENCHMARK(BM_BitBlt_Memcpy)->Unit(benchmark::kMicrosecond);
 
 // ---- shapes against Cairo ---------------------------------------------------------------------
 
@@ -158,7 +156,6 @@ void BM_Lines_Ours(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * kShapes);
 }
-BENCHMARK(BM_Lines_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_Lines_Cairo(benchmark::State& state)
 {
@@ -173,7 +170,6 @@ void BM_Lines_Cairo(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * kShapes);
 }
-BENCHMARK(BM_Lines_Cairo)->Unit(benchmark::kMicrosecond);
 
 template <class Draw>
 void oursShapes(benchmark::State& state, Draw draw)
@@ -207,19 +203,16 @@ void BM_Rectangles_Ours(benchmark::State& state)
 {
     oursShapes(state, [](Dc& dc, const Box& b) { dc.rectangle({b.l, b.t, b.r, b.b}); });
 }
-BENCHMARK(BM_Rectangles_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_Rectangles_Cairo(benchmark::State& state)
 {
     cairoShapes(state, [](cairo_t* cr, const Box& b) { cairo_rectangle(cr, b.l, b.t, b.r - b.l - 1, b.b - b.t - 1); });
 }
-BENCHMARK(BM_Rectangles_Cairo)->Unit(benchmark::kMicrosecond);
 
 void BM_Ellipses_Ours(benchmark::State& state)
 {
     oursShapes(state, [](Dc& dc, const Box& b) { dc.ellipse({b.l, b.t, b.r, b.b}); });
 }
-BENCHMARK(BM_Ellipses_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_Ellipses_Cairo(benchmark::State& state)
 {
@@ -231,7 +224,6 @@ void BM_Ellipses_Cairo(benchmark::State& state)
         cairo_restore(cr);
     });
 }
-BENCHMARK(BM_Ellipses_Cairo)->Unit(benchmark::kMicrosecond);
 
 void BM_Polygons_Ours(benchmark::State& state)
 {
@@ -243,7 +235,6 @@ void BM_Polygons_Ours(benchmark::State& state)
         i = (i + 1) % polys.size();
     });
 }
-BENCHMARK(BM_Polygons_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_Polygons_Cairo(benchmark::State& state)
 {
@@ -259,7 +250,6 @@ void BM_Polygons_Cairo(benchmark::State& state)
         i = (i + 1) % polys.size();
     });
 }
-BENCHMARK(BM_Polygons_Cairo)->Unit(benchmark::kMicrosecond);
 
 // ---- text against Cairo: 10,000 grey-scale anti-aliased glyphs --------------------------------
 
@@ -289,7 +279,6 @@ void BM_Text_Ours(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 10000);
 }
-BENCHMARK(BM_Text_Ours)->Unit(benchmark::kMicrosecond);
 
 void BM_Text_Cairo(benchmark::State& state)
 {
@@ -309,33 +298,80 @@ void BM_Text_Cairo(benchmark::State& state)
     cairo_surface_destroy(surface);
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * 10000);
 }
-BENCHMARK(BM_Text_Cairo)->Unit(benchmark::kMicrosecond);
+
+// Pixels each shape list covers, counted once by drawing every shape alone on a cleared surface of
+// its own box: what a shape metric's throughput is measured against the memory limit with.
+template <class Draw>
+long long coveredPixels(Draw draw)
+{
+    long long total = 0;
+    for (const Box& b : boxes()) {
+        Surface s(b.r - b.l + 2, b.b - b.t + 2);
+        Dc dc(s);
+        dc.setViewportOrg(-b.l, -b.t);
+        auto pen = dc.select(Pen::stock(NULL_PEN));
+        auto brush = dc.select(Brush(0xFFFFFF));
+        draw(dc, b);
+        for (Pixel p : s.pixels()) total += (p & 0xFFFFFF) != 0;
+    }
+    return total;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The machine is shared: unless told otherwise, run each benchmark five times and compare medians
-    // of CPU time (wall time is noisy).
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
-    bool repsGiven = false;
-    for (int i = 1; i < argc; ++i) repsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!repsGiven) {
-        args.push_back(reps.data());
-        args.push_back(aggregates.data());
+    // Flags: --benchmark_filter=SUBSTRING picks metrics; --rounds=N (default 9) paired rounds.
+    int rounds = 9;
+    std::string filter;
+    std::vector<char*> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--rounds=", 0) == 0) rounds = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
+        else args.push_back(argv[i]);
     }
-    const int count = static_cast<int>(args.size());
+    const bool colour = bench::wantColour(argc, argv);
+    int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    const bench::Ratio ratios[] = {
-        {"fill", "BM_FillRect_Ours", "BM_FillRect_Memset"},
-        {"blit", "BM_BitBlt_Ours", "BM_BitBlt_Memcpy"},
-        {"lines", "BM_Lines_Ours", "BM_Lines_Cairo"},
-        {"rectangles", "BM_Rectangles_Ours", "BM_Rectangles_Cairo"},
-        {"ellipses", "BM_Ellipses_Ours", "BM_Ellipses_Cairo"},
-        {"polygons", "BM_Polygons_Ours", "BM_Polygons_Cairo"},
-        {"text", "BM_Text_Ours", "BM_Text_Cairo"},
+    benchmark::Initialize(&count, args.data());
+
+    const std::vector<bench::PairedMetric> metrics = {
+        {"fill", BM_FillRect_Ours, BM_FillRect_Memset},
+        {"blit", BM_BitBlt_Ours, BM_BitBlt_Memcpy},
+        {"lines", BM_Lines_Ours, BM_Lines_Cairo},
+        {"rectangles", BM_Rectangles_Ours, BM_Rectangles_Cairo},
+        {"ellipses", BM_Ellipses_Ours, BM_Ellipses_Cairo},
+        {"polygons", BM_Polygons_Ours, BM_Polygons_Cairo},
+        {"text", BM_Text_Ours, BM_Text_Cairo},
     };
-    bench::runWithRatios(count, args.data(), ratios);
+    const auto results = bench::runPaired(metrics, rounds, 0.05, colour, filter);
+
+    std::vector<std::pair<std::string, double>> lines;
+    for (const auto& m : metrics)
+        if (auto it = results.find(m.metric); it != results.end()) lines.emplace_back(m.metric, it->second.ratio);
+    // Shapes against the memory limit: the time memset (the fill pair's peer, bytes per second) would
+    // take to write the pixels a shape list covers, over our time for that list.
+    if (auto fill = results.find("fill"); fill != results.end() && fill->second.peerSecs > 0) {
+        const double memsetBytesPerSec = 4.0 * kW * kH / fill->second.peerSecs;
+        struct Shape {
+            const char* metric;
+            const char* line;
+            long long (*covered)();
+        };
+        const Shape shapes[] = {
+            {"rectangles", "rect_vs_memory", [] { return coveredPixels([](Dc& dc, const Box& b) { dc.rectangle({b.l, b.t, b.r, b.b}); }); }},
+            {"ellipses", "ellipse_vs_memory", [] { return coveredPixels([](Dc& dc, const Box& b) { dc.ellipse({b.l, b.t, b.r, b.b}); }); }},
+            {"polygons", "polygon_vs_memory", [] { return coveredPixels([](Dc& dc, const Box& b) { dc.polygon(polygonOf(b)); }); }},
+        };
+        for (const Shape& shape : shapes) {
+            const auto it = results.find(shape.metric);
+            if (it == results.end() || it->second.oursSecs <= 0) continue;
+            const double memsetSecs = 4.0 * static_cast<double>(shape.covered()) / memsetBytesPerSec;
+            lines.emplace_back(shape.line, memsetSecs / it->second.oursSecs);
+        }
+    }
+    bench::printRatioLines(lines);
+    benchmark::Shutdown();
     return 0;
 }

@@ -2,62 +2,10 @@ VERSION 1.00
 Begin Quillon.Form Gallery
    Caption = "Quillon controls"
    ClientWidth = 9000
-   ClientHeight = 5400
+   ClientHeight = 3600
    BackColor = &H8000000F&
-   Begin QHOSTCTL.HostCtlCtrl.1 Shapes
-      Index = 0
-      Left = 240
-      Top = 240
-      Width = 1560
-      Height = 960
-      Caption = "Click me"
-      BackColor = &HC0FFC0&
-      ForeColor = &H6000&
-      Shape = 0
-   End
-   Begin QHOSTCTL.HostCtlCtrl.1 Shapes
-      Index = 1
-      Left = 1980
-      Top = 240
-      Width = 1560
-      Height = 960
-      Caption = "and me"
-      BackColor = &HFFE0C0&
-      ForeColor = &H800000&
-      Shape = 1
-   End
-   Begin QHOSTCTL.HostCtlCtrl.1 Shapes
-      Index = 2
-      Left = 3720
-      Top = 240
-      Width = 1560
-      Height = 960
-      Caption = "me too"
-      BackColor = &HC0E0FF&
-      ForeColor = &H80&
-      Shape = 2
-   End
-   Begin QHOSTCTL.HostCtlCtrl.1 Panel
-      Left = 240
-      Top = 1440
-      Width = 5040
-      Height = 1680
-      Caption = "Type here"
-      BackColor = &HFFFFFF&
-      Shape = 0
-      Begin QTESTCTL.TestCtlCtrl.1 Plain
-         Left = 240
-         Top = 1080
-         Width = 2160
-         Height = 420
-         Caption = "windowless"
-         BackColor = &HE0E0E0&
-         Hour = 12
-      End
-   End
    Begin KVCL200.KvClockCtrl.1 DigitalClock
-      Left = 5520
-      Top = 240
+      Tag = "Clock, digital: a running time of day in 3-D digits"
       Width = 3240
       Height = 720
       BackColor = &H8000000F&
@@ -114,8 +62,7 @@ Begin Quillon.Form Gallery
       MousePointer = 0
    End
    Begin KVCL200.KvClockCtrl.1 AnalogClock
-      Left = 5520
-      Top = 1080
+      Tag = "Clock, analog: hands on a face; its alarm flips it between 12 and 24 hours"
       Width = 1800
       Height = 1800
       BackColor = &H8000000F&
@@ -146,7 +93,7 @@ Begin Quillon.Form Gallery
       FontStyle = 2
       AlarmHour = -1
       AlarmMinute = -1
-      AlarmSecond = -1
+      AlarmSecond = 0
       DiffHour = -1
       DiffMinute = -1
       DiffSecond = -1
@@ -170,5 +117,55 @@ Begin Quillon.Form Gallery
       SecondHeight = 121
       BestFit = -1
       MousePointer = 0
+   End
+   Begin KVMQ200.KvMarqueeCtrl.1 Ticker
+      Tag = "Marquee: a caption scrolling over three cycling pictures"
+      Width = 4200
+      Height = 1500
+      Caption = "Quillon controls: a caption scrolling over three cycling pictures"
+      Autosize = 0
+      FontTransparent = -1
+      Interval = 400
+      Style = 0
+      Direction = 0
+      FontStyle = 1
+      BorderColor = &H80000006&
+      LightColor = &H80000014&
+      OuterFillColor = &H503010&
+      ShadowColor = &H80000010&
+      TextColor = &H40FFFF&
+      TextFillColor = &H503010&
+      PictureTop = 105
+      PictureLeft = 105
+      PictureRight = 105
+      PictureBottom = 450
+      CaptionTop = 1035
+      CaptionLeft = 45
+      CaptionRight = 45
+      CaptionBottom = 0
+   End
+   Begin KvAnimat.KvAnimateCtrl.1 Film
+      Tag = "Animate: frames played in a loop; its caption counts the laps"
+      Width = 960
+      Height = 960
+      Caption = "laps: 0"
+      Autosize = -1
+      FontTransparent = -1
+      Pictures = 8
+      Min = 0
+      Max = 7
+      Interval = 120
+      AutoRepeat = -1
+      Alignment = 2
+      CaptionTop = 0
+      CaptionLeft = 0
+      CaptionRight = 0
+      CaptionBottom = 450
+      BorderColor = &H80000006&
+      LightColor = &H80000014&
+      OuterFillColor = &H8000000F&
+      ShadowColor = &H80000010&
+      TextColor = &H80&
+      TextFillColor = &H8000000F&
    End
 End

@@ -325,12 +325,17 @@ void DcPainter::penLine(Point a, Point b)
     const auto dashes = raster::penDashes(pen.style());
     if (dashes.empty()) {
         if (m_clip.size() == 1) {
+            // One clip rectangle: the walk visits only its steps, straight through the surface.
             const Rect c = m_clip.front();
-            raster::linePixels(a, b, c, [&](int x, int y, int) {
-                if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return;
-                Pixel& d = m_surface->row(y)[x];
-                d = raster::rop2(rop, color, d);
-            });
+            Pixel* origin = m_surface->row(0);
+            const std::ptrdiff_t stride = m_surface->width();
+            const Pixel solid = color & raster::kRgbMask;
+            switch (rop) {
+            case R2_COPYPEN: raster::lineRun(a, b, c, origin, stride, [solid](Pixel) { return solid; }); break;
+            case R2_XORPEN: raster::lineRun(a, b, c, origin, stride, [color](Pixel d) { return (d ^ color) & raster::kRgbMask; }); break;
+            case R2_NOT: raster::lineRun(a, b, c, origin, stride, [](Pixel d) { return ~d & raster::kRgbMask; }); break;
+            default: raster::lineRun(a, b, c, origin, stride, [color, rop](Pixel d) { return raster::rop2(rop, color, d); }); break;
+            }
         } else {
             raster::linePixels(a, b, bounds(), [&](int x, int y, int) { pixel(x, y, color, rop); });
         }
@@ -567,11 +572,21 @@ void DcPainter::fillPolygon(std::span<const Point> points, std::span<const int> 
             // The common case: one colour, one clip rectangle; spans go straight to the row loop.
             const Rect c = m_clip.front();
             const Pixel color = brush.color;
-            raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
-                x0 = std::max(x0, c.left);
-                x1 = std::min(x1, c.right);
-                if (x0 < x1) raster::fillRowRop2(m_surface->row(y) + x0, x1 - x0, color, rop);
-            }, c.top, c.bottom);
+            if (rop == R2_COPYPEN) {
+                // Polygon spans are short: an inline store loop beats a call per span.
+                const Pixel solid = color & raster::kRgbMask;
+                raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
+                    x0 = std::max(x0, c.left);
+                    x1 = std::min(x1, c.right);
+                    if (x0 < x1) raster::fillShortRun(m_surface->row(y) + x0, x1 - x0, solid);
+                }, c.top, c.bottom);
+            } else {
+                raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
+                    x0 = std::max(x0, c.left);
+                    x1 = std::min(x1, c.right);
+                    if (x0 < x1) raster::fillRowRop2(m_surface->row(y) + x0, x1 - x0, color, rop);
+                }, c.top, c.bottom);
+            }
         } else {
             raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode,
                                  [&](int y, int x0, int x1) { spanBrush(brush, y, x0, x1, rop); }, bounds().top, bounds().bottom);

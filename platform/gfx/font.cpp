@@ -263,6 +263,8 @@ FontFace::~FontFace() = default;
 
 const Glyph& FontFace::glyph(char32_t ch) const
 {
+    if (ch < m_latin1.size())
+        if (const Glyph* cached = m_latin1[ch].load(std::memory_order_acquire)) return *cached;
     std::lock_guard lock(m_mutex);
     auto found = m_glyphs.find(ch);
     if (found != m_glyphs.end()) return found->second;
@@ -307,7 +309,9 @@ const Glyph& FontFace::glyph(char32_t ch) const
             }
         }
     }
-    return m_glyphs.emplace(ch, std::move(g)).first->second;
+    const Glyph& stored = m_glyphs.emplace(ch, std::move(g)).first->second;
+    if (ch < m_latin1.size()) m_latin1[ch].store(&stored, std::memory_order_release);
+    return stored;
 }
 
 int FontFace::textWidth(std::u32string_view text) const

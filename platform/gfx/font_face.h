@@ -8,6 +8,8 @@
 
 #include "platform/gfx/font.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,7 +68,10 @@ private:
     int m_strikePos = 0;
     int m_strikeThickness = 1;
     mutable std::mutex m_mutex;
-    mutable std::unordered_map<char32_t, Glyph> m_glyphs;
+    mutable std::unordered_map<char32_t, Glyph> m_glyphs; // nodes never move: references stay valid
+    // Latin-1 glyphs once rendered, read without the lock: text is mostly these, and a lookup per
+    // glyph under a mutex costs more than drawing a small one.
+    mutable std::array<std::atomic<const Glyph*>, 256> m_latin1{};
 };
 
 // UTF-8 to code points; a byte that does not start a valid sequence becomes U+FFFD, so any bytes a

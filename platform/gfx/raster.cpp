@@ -1,5 +1,10 @@
 #include "platform/gfx/raster.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cwchar>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,14 +23,39 @@ inline void rowLoop(Pixel* dst, int n, Op op)
 // The row loops are built for the baseline and for AVX2; the loader picks the one the processor runs
 // (wider stores are what fills and copies are bound by).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QUILLON_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#define QUILLON_ROW_LOOP __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define QUILLON_ROW_LOOP
 #endif
 
-// Runs this long are far larger than the caches: streaming stores skip reading the lines first.
-constexpr int kStreamPixels = 1 << 18;
+// Runs larger than the last-level cache gain from streaming stores (they skip reading the lines
+// first); anything that fits is better written through the cache, where the next draw finds it.
+int streamPixels()
+{
+    static const int pixels = [] {
+        const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE) > 0 ? sysconf(_SC_LEVEL3_CACHE_SIZE) : sysconf(_SC_LEVEL2_CACHE_SIZE);
+        const long bytes = cache > 0 ? cache : 8L << 20;
+        return static_cast<int>(std::min<long>(bytes / 4, 1L << 30));
+    }();
+    return pixels;
+}
 
+
+// A solid run: the C library's 32-bit fill is tuned per processor like memset (wchar_t is 32 bits on
+// every platform we build for).
+inline void fillPixels(Pixel* dst, int n, Pixel p)
+{
+    static_assert(sizeof(wchar_t) == sizeof(Pixel));
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Long runs: the processor's string store, which moves whole lines at a time as memset does.
+    if (n >= 4096) {
+        std::size_t count = static_cast<std::size_t>(n);
+        asm volatile("rep stosl" : "+D"(dst), "+c"(count) : "a"(p) : "memory");
+        return;
+    }
+#endif
+    std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(p), static_cast<std::size_t>(n));
+}
 
 } // namespace
 
@@ -36,7 +66,7 @@ QUILLON_ROW_LOOP void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
     switch (r2) {
     case R2_COPYPEN:
 #if defined(__SSE2__)
-        if (n >= kStreamPixels) {
+        if (n >= streamPixels()) {
             int i = 0;
             while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) dst[i++] = p;
             const __m128i v = _mm_set1_epi32(static_cast<int>(p));
@@ -46,7 +76,7 @@ QUILLON_ROW_LOOP void fillRowRop2(Pixel* dst, int n, Pixel p, int r2)
             return;
         }
 #endif
-        for (int i = 0; i < n; ++i) dst[i] = p;
+        fillPixels(dst, n, p);
         return;
     case R2_BLACK:
         for (int i = 0; i < n; ++i) dst[i] = 0;
@@ -73,8 +103,7 @@ QUILLON_ROW_LOOP void fillRectRop2(Pixel* dst, std::ptrdiff_t stride, int n, int
     if (n <= 0) return;
     p &= kRgbMask;
     if (r2 == R2_COPYPEN) {
-        for (int y = 0; y < rows; ++y, dst += stride)
-            for (int i = 0; i < n; ++i) dst[i] = p;
+        for (int y = 0; y < rows; ++y, dst += stride) fillPixels(dst, n, p);
         return;
     }
     for (int y = 0; y < rows; ++y, dst += stride) fillRowRop2(dst, n, p, r2);
@@ -95,7 +124,7 @@ QUILLON_ROW_LOOP void blitRowRop3(Pixel* dst, const Pixel* src, int n, const Pix
     switch (code) {
     case 0xCC: // SRCCOPY
 #if defined(__SSE2__)
-        if (n >= kStreamPixels) {
+        if (n >= streamPixels()) {
             int i = 0;
             while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15u)) {
                 dst[i] = src[i] & kRgbMask;

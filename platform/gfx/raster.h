@@ -13,6 +13,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::raster {
 
 constexpr Pixel kRgbMask = 0x00FFFFFF;
@@ -42,6 +46,29 @@ constexpr Pixel rop3(BYTE code, Pixel p, Pixel s, Pixel d)
         r |= ((i & 4u) ? p : ~p) & ((i & 2u) ? s : ~s) & ((i & 1u) ? d : ~d);
     }
     return r & kRgbMask;
+}
+
+// dst[0..n) = p for the short runs of shapes, inline: whole 16-byte stores, the last one overlapping
+// the one before instead of a pixel-by-pixel tail. p must already be masked.
+inline void fillShortRun(Pixel* dst, int n, Pixel p)
+{
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+        }
+        if (i + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            i += 4;
+        }
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), v);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) dst[i] = p;
 }
 
 // dst[0..n) = rop2(p, dst).
@@ -179,42 +206,44 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
     }
     if (!any) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.yTop < q.yTop; });
-    std::vector<Edge*> active;
+    // Active edges by value, next to each other: the row loop walks them in order.
+    std::vector<Edge> active;
+    active.reserve(edges.size());
     // Crossings as one 64-bit key each: x in the high half, direction + 1 in the low half, so a plain
     // integer sort orders them by x.
-    std::vector<long long> xs;
+    std::vector<long long> xs(edges.size());
     std::size_t next = 0;
     int nextEnd = ymax; // the first row on which an active edge ends
     const int yEnd = std::min(ymax, yTo);
     for (int y = std::max(ymin, yFrom); y < yEnd; ++y) {
         while (next < edges.size() && edges[next].yTop <= y) {
             // Start the edge on this row: x = x0 + ceil((y - yTop) * dx / dy), r the remainder.
-            Edge& e = edges[next++];
+            Edge e = edges[next++];
             const long long num = (static_cast<long long>(y) - e.yTop) * e.dx;
             const long long q = ceilDiv(num, e.dy);
             e.x = static_cast<int>(e.x0 + q);
             e.r = q * e.dy - num;
-            active.push_back(&e);
+            active.push_back(e);
             nextEnd = std::min(nextEnd, e.yBottom);
         }
         if (y >= nextEnd) {
-            std::erase_if(active, [y](const Edge* e) { return e->yBottom <= y; });
+            std::erase_if(active, [y](const Edge& e) { return e.yBottom <= y; });
             nextEnd = ymax;
-            for (const Edge* e : active) nextEnd = std::min(nextEnd, e->yBottom);
+            for (const Edge& e : active) nextEnd = std::min(nextEnd, e.yBottom);
         }
-        xs.clear();
-        for (Edge* e : active) {
-            xs.push_back(static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e->x)) << 32) | (e->dir + 1));
-            // Advance to the next row.
-            e->x += static_cast<int>(e->stepQ);
-            e->r -= e->stepR;
-            if (e->r < 0) {
-                e->r += e->dy;
-                ++e->x;
-            }
+        const std::size_t crossings = active.size();
+        for (std::size_t k = 0; k < crossings; ++k) {
+            Edge& e = active[k];
+            xs[k] = static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e.x)) << 32) | (e.dir + 1);
+            // Advance to the next row without a branch: the remainder's sign says whether x carries.
+            e.x += static_cast<int>(e.stepQ);
+            e.r -= e.stepR;
+            const long long carry = e.r >> 63; // -1 when the remainder went negative
+            e.r += e.dy & carry;
+            e.x -= static_cast<int>(carry);
         }
         // Few crossings per row, nearly sorted from the row before: insertion sort.
-        for (std::size_t i = 1; i < xs.size(); ++i) {
+        for (std::size_t i = 1; i < crossings; ++i) {
             const long long v = xs[i];
             std::size_t j = i;
             for (; j > 0 && xs[j - 1] > v; --j) xs[j] = xs[j - 1];
@@ -223,12 +252,12 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
         auto xAt = [&](std::size_t i) { return static_cast<int>(xs[i] >> 32); };
         if (fillMode == WINDING) {
             int wind = 0;
-            for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t i = 0; i + 1 < crossings; ++i) {
                 wind += static_cast<int>(xs[i] & 0xFFFFFFFF) - 1;
                 if (wind != 0 && xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
             }
         } else {
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (std::size_t i = 0; i + 1 < crossings; i += 2)
                 if (xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
         }
     }
@@ -238,18 +267,35 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
 // step i lands on minor offset floor((2 i d_minor + d_major - 1) / (2 d_major)). plot(x, y, i) gets
 // the step index too (dash patterns follow it). Only steps inside `bounds` are visited: a line far
 // longer than the surface costs no more than its visible part.
-template <class Plot>
-void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
+// The visible steps of a Bresenham line and the error term at the first of them.
+struct LineWalk {
+    bool xMajor = true;
+    long long i0 = 0, i1 = 0; // visible steps [i0, i1)
+    long long major = 0, minor = 0;
+    long long d = 0;          // error term at step i0
+    long long mc = 0, nc = 0; // major and minor coordinate at step i0
+    int ms = 1, ns = 1;       // their directions
+    bool empty() const { return i0 >= i1; }
+    int x() const { return static_cast<int>(xMajor ? mc : nc); }
+    int y() const { return static_cast<int>(xMajor ? nc : mc); }
+};
+
+inline LineWalk lineWalk(Point a, Point b, const Rect& bounds)
 {
+    LineWalk w;
     const long long dx = std::abs(static_cast<long long>(b.x) - a.x), dy = std::abs(static_cast<long long>(b.y) - a.y);
     const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    if (major == 0) return;
-    const int ma = xMajor ? a.x : a.y, na = xMajor ? a.y : a.x;
-    const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-    const int mLo = xMajor ? bounds.left : bounds.top, mHi = xMajor ? bounds.right : bounds.bottom;
-    const int nLo = xMajor ? bounds.top : bounds.left, nHi = xMajor ? bounds.bottom : bounds.right;
+    w.xMajor = dx >= dy;
+    const long long major = w.xMajor ? dx : dy, minor = w.xMajor ? dy : dx;
+    w.major = major;
+    w.minor = minor;
+    if (major == 0) return w;
+    const int ma = w.xMajor ? a.x : a.y, na = w.xMajor ? a.y : a.x;
+    const int ms = w.xMajor ? sx : sy, ns = w.xMajor ? sy : sx;
+    w.ms = ms;
+    w.ns = ns;
+    const int mLo = w.xMajor ? bounds.left : bounds.top, mHi = w.xMajor ? bounds.right : bounds.bottom;
+    const int nLo = w.xMajor ? bounds.top : bounds.left, nHi = w.xMajor ? bounds.bottom : bounds.right;
     auto minorAt = [&](long long i) { return floorDiv(2 * i * minor + major - 1, 2 * major); };
     // Steps whose major coordinate is inside the bounds.
     long long i0 = 0, i1 = major;
@@ -260,7 +306,7 @@ void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
         i0 = std::max(i0, static_cast<long long>(ma) - (mHi - 1));
         i1 = std::min(i1, static_cast<long long>(ma) - mLo + 1);
     }
-    if (i0 >= i1) return;
+    if (i0 >= i1) return w;
     // The minor coordinate only moves one way: find the steps where it is inside too.
     auto minorInside = [&](long long i, bool wantBelowHi) {
         const long long n = na + ns * minorAt(i);
@@ -283,19 +329,59 @@ void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
         }
         i1 = lo;
     }
-    if (i0 >= i1) return;
-    long long m = minorAt(i0);
-    long long d = 2 * (i0 + 1) * minor - (2 * m + 1) * major;
-    long long mc = ma + ms * i0, nc = na + ns * m;
-    for (long long i = i0; i < i1; ++i) {
-        if (xMajor) plot(static_cast<int>(mc), static_cast<int>(nc), static_cast<int>(i));
+    w.i0 = i0;
+    w.i1 = i1;
+    if (i0 >= i1) return w;
+    const long long m = minorAt(i0);
+    w.d = 2 * (i0 + 1) * minor - (2 * m + 1) * major;
+    w.mc = ma + static_cast<long long>(ms) * i0;
+    w.nc = na + ns * m;
+    return w;
+}
+
+// Bresenham line from a towards b; b itself is not plotted. Ties keep the minor coordinate, so
+// step i lands on minor offset floor((2 i d_minor + d_major - 1) / (2 d_major)). plot(x, y, i) gets
+// the step index too (dash patterns follow it). Only steps inside `bounds` are visited: a line far
+// longer than the surface costs no more than its visible part.
+template <class Plot>
+void linePixels(Point a, Point b, const Rect& bounds, Plot&& plot)
+{
+    const LineWalk w = lineWalk(a, b, bounds);
+    if (w.empty()) return;
+    long long d = w.d, mc = w.mc, nc = w.nc;
+    for (long long i = w.i0; i < w.i1; ++i) {
+        if (w.xMajor) plot(static_cast<int>(mc), static_cast<int>(nc), static_cast<int>(i));
         else plot(static_cast<int>(nc), static_cast<int>(mc), static_cast<int>(i));
         if (d > 0) {
-            nc += ns;
-            d -= 2 * major;
+            nc += w.ns;
+            d -= 2 * w.major;
         }
-        d += 2 * minor;
-        mc += ms;
+        d += 2 * w.minor;
+        mc += w.ms;
+    }
+}
+
+// The same line written straight into a surface (row 0 at `origin`, rows `stride` pixels apart) with
+// one colour: a pointer walk, no per-pixel clip test or row lookup. Every step of the walk lies
+// inside `bounds`, which must lie inside the surface.
+template <class Combine>
+void lineRun(Point a, Point b, const Rect& bounds, Pixel* origin, std::ptrdiff_t stride, Combine combine)
+{
+    const LineWalk w = lineWalk(a, b, bounds);
+    if (w.empty()) return;
+    Pixel* p = origin + static_cast<std::ptrdiff_t>(w.y()) * stride + w.x();
+    const std::ptrdiff_t majorStep = w.xMajor ? w.ms : w.ms * stride;
+    const std::ptrdiff_t minorStep = w.xMajor ? w.ns * stride : w.ns;
+    const long long up = 2 * w.minor, down = 2 * w.major;
+    long long d = w.d;
+    for (long long i = w.i1 - w.i0; i > 0; --i) {
+        *p = combine(*p);
+        if (d > 0) {
+            p += minorStep;
+            d -= down;
+        }
+        d += up;
+        p += majorStep;
     }
 }
 

@@ -125,9 +125,46 @@ HMODULE findByPath(ModuleTable& t, const std::string& path) {
     return 0;
 }
 
+// The desktop system's own libraries that controls load by name ("USER32.DLL"): their services live
+// in the platform library, so that library answers for them.
+bool isSystemLibraryName(std::string_view name) {
+    std::string n = lower(name);
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".dll") == 0) n.resize(n.size() - 4);
+    static constexpr std::string_view names[] = {"user32", "kernel32", "gdi32", "mpr", "comdlg32", "shell32",
+                                                 "advapi32", "ole32", "oleaut32", "winmm", "version", "comctl32"};
+    for (auto known : names) {
+        if (n == known) return true;
+    }
+    return false;
+}
+
+std::string platformLibraryPath() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&isSystemLibraryName), &info) || !info.dli_fname) return "";
+    return canonical(info.dli_fname);
+}
+
 } // namespace
 
 HMODULE loadLibrary(std::string_view nameOrPath) {
+    if (isSystemLibraryName(nameOrPath)) {
+        const std::string path = platformLibraryPath();
+        auto& t = table();
+        std::lock_guard lock(t.mutex);
+        if (HMODULE h = findByPath(t, path)) {
+            ++lookup(t, h)->refs;
+            return h;
+        }
+        // Already loaded, since this code runs in it; linked statically into a program, the program
+        // itself is the platform library.
+        void* dl = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!dl) dl = dlopen(nullptr, RTLD_NOW);
+        if (!dl) {
+            t_lastError = "cannot reach the platform library for " + std::string(nameOrPath);
+            return 0;
+        }
+        return enter(t, dl, path, 1);
+    }
     const std::string path = resolve(nameOrPath);
     if (path.empty()) {
         t_lastError = "module not found: " + std::string(nameOrPath);

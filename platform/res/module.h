@@ -10,6 +10,7 @@ namespace plat::res {
 
 using HMODULE = std::uint32_t; // 0: no module
 
+// The desktop system's library names ("USER32.DLL", "MPR", …) give the platform library itself.
 // By path (anything containing '/'), or by name searched in QUILLON_MODULE_PATH (colon-separated) and
 // then the build tree's module folder; ".so" is added and lower case tried when the name has neither.
 // Returns 0 on failure; lastLoadError() says why.

@@ -52,7 +52,9 @@ std::shared_ptr<WindowClass> findClassByName(std::string_view name)
 {
     controls::registerStandardClasses();
     auto& classes = state().classes;
-    auto it = classes.find(lowerKey(name));
+    const std::string key = lowerKey(name);
+    auto it = classes.find(key);
+    if (it == classes.end() && registerSystemClass(key)) it = classes.find(key);
     return it == classes.end() ? nullptr : it->second;
 }
 } // namespace ui

@@ -84,6 +84,9 @@ public:
     // The host's message loop offers each key message here before its dialog manager sees it.
     // True when the control took it.
     virtual bool preTranslateMessage(const MSG& msg) = 0;
+    // Alt plus a character (WM_SYSCHAR) that the host offers each control of the form in turn. True
+    // when the character is the control's mnemonic and the control acted on it.
+    virtual bool onMnemonic(const MSG& msg) = 0;
 
 protected:
     ~IControlObject() = default;
@@ -111,6 +114,8 @@ public:
     void inPlaceDeactivate() override;
     void setObjectRect(const Rect& rect) override;
     bool preTranslateMessage(const MSG& msg) override;
+    // No mnemonic by default.
+    bool onMnemonic(const MSG& msg) override { (void)msg; return false; }
 
     // --- stock properties (bound by the stock member rows) ------------------------------------------
     std::uint32_t backColor() { return m_backColor; }

@@ -82,6 +82,16 @@ TEST(Modules, SearchPathAndFailures) {
     fs::remove_all(dir);
 }
 
+TEST(Modules, SystemLibraryNamesAnswerWithThePlatformLibrary) {
+    const HMODULE user32 = loadLibrary("USER32.DLL");
+    ASSERT_NE(user32, 0u) << lastLoadError();
+    EXPECT_EQ(loadLibrary("mpr"), user32);
+    EXPECT_EQ(moduleFromAddress(reinterpret_cast<const void*>(&loadLibrary)), user32);
+    EXPECT_TRUE(freeLibrary(user32));
+    EXPECT_TRUE(freeLibrary(user32));
+    EXPECT_EQ(loadLibrary("USER33.DLL"), 0u);
+}
+
 TEST(Resources, StringsAndBitmapsFromTheModuleTable) {
     Loaded m;
     ASSERT_NE(m.h, 0u);

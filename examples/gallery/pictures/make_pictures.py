@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Draws the gallery's pictures (our own art) as 24-bit BMP files:
+ticker1..3.bmp, the marquee's three cycling pictures (sun, cloud, moon on sky colours), and
+ball0..7.bmp, the animation's frames (a ball bouncing on a floor). Run it again after changing the
+art; the .bmp files are committed."""
+import math
+import struct
+
+
+def write_bmp(name, w, h, pixel):
+    row = (w * 3 + 3) // 4 * 4
+    data = b""
+    for y in reversed(range(h)):
+        r = b"".join(bytes(reversed(pixel(x, y))) for x in range(w))
+        data += r + b"\0" * (row - len(r))
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 3780, 3780, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    with open(name, "wb") as f:
+        f.write(head + info + data)
+
+
+def disc(cx, cy, r, x, y):
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+W, H = 64, 40
+
+
+def sun(x, y):
+    if disc(32, 20, 9, x, y):
+        return (255, 210, 0)
+    a = math.atan2(y - 20, x - 32)
+    d = math.hypot(x - 32, y - 20)
+    if 11 < d < 16 and abs(math.sin(4 * a)) > 0.8:
+        return (255, 160, 0)
+    return (120, 190, 255)
+
+
+def cloud(x, y):
+    if disc(24, 22, 9, x, y) or disc(36, 18, 11, x, y) or disc(45, 24, 7, x, y) or (16 <= x <= 50 and 22 <= y <= 30):
+        return (250, 250, 250)
+    return (150, 170, 200)
+
+
+def moon(x, y):
+    if disc(30, 20, 12, x, y) and not disc(36, 16, 11, x, y):
+        return (255, 255, 200)
+    if (x * 7 + y * 13) % 97 == 0:
+        return (255, 255, 255)
+    return (20, 30, 80)
+
+
+for i, f in enumerate((sun, cloud, moon), 1):
+    write_bmp("ticker%d.bmp" % i, W, H, f)
+
+# Eight frames of a ball falling, squashing on the floor and rising again.
+S = 64
+heights = [8, 18, 32, 44, 50, 44, 32, 18]
+for i, cy in enumerate(heights):
+    squash = 1.5 if i == 4 else 1.0
+
+    def frame(x, y, cy=cy, squash=squash):
+        if y >= 58:
+            return (120, 80, 40)
+        rx, ry = 8 * squash, 8 / squash
+        if ((x - 32) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1:
+            return (220, 30, 30) if (x - 30) ** 2 + (y - cy + 3) ** 2 > 6 else (255, 200, 200)
+        return (230, 240, 255)
+
+    write_bmp("ball%d.bmp" % i, S, S, frame)

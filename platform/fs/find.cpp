@@ -1,0 +1,284 @@
+#include "platform/fs/find.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/fs/attributes.h"
+#include "platform/fs/drives.h"
+#include "platform/fs/errors.h"
+#include "platform/fs/find_internal.h"
+#include "platform/fs/mounts.h"
+#include "platform/fs/paths.h"
+#include "platform/fs/wildcard.h"
+
+namespace plat::fs {
+
+namespace {
+
+constexpr auto kRemoteTimeout = std::chrono::seconds(15);
+
+bool carriableName(std::string_view name)
+{
+    return name.find('\\') == std::string_view::npos && isValidUtf8(name);
+}
+
+bool isDriveRoot(const std::string& folder)
+{
+    if (folder == "/") return true;
+    for (const auto& d : driveMap()) {
+        if (!d.root.empty() && d.root == folder) return true;
+    }
+    return false;
+}
+
+// Status and attributes of one entry of an open folder; false for a dangling link or a loop.
+bool describe(int dirFd, const std::string& folder, std::string_view name, std::string& pathBuffer, FoundEntry& out)
+{
+    struct stat st {};
+    std::string nameText(name);
+    if (::fstatat(dirFd, nameText.c_str(), &st, 0) != 0) return false;
+    pathBuffer.assign(folder);
+    if (pathBuffer.empty() || pathBuffer.back() != '/') pathBuffer.push_back('/');
+    pathBuffer.append(name);
+    DWORD attrib = attributesFromStat(name, st);
+    char value[64];
+    const ssize_t n = ::getxattr(pathBuffer.c_str(), "user.DOSATTRIB", value, sizeof value);
+    DWORD dos = 0;
+    if (n > 0 && parseDosAttrib(std::string_view(value, static_cast<std::size_t>(n)), dos)) attrib = applyDosAttrib(attrib, dos);
+    out.name = std::move(nameText);
+    out.attrib = attrib;
+    out.size = static_cast<std::int64_t>(st.st_size);
+    out.timeWrite = static_cast<std::int64_t>(st.st_mtime);
+    out.timeAccess = static_cast<std::int64_t>(st.st_atime);
+    out.timeCreate = static_cast<std::int64_t>(st.st_ctime);
+    return true;
+}
+
+struct Search {
+    std::string folder;
+    std::string pattern;
+    DIR* dir = nullptr;
+    int stage = 0; // 0 ".", 1 "..", 2 the folder's own entries
+    bool dots = true;
+    std::string pathBuffer;
+    // Entries read ahead by a worker for a network folder; `next` indexes them.
+    std::vector<FoundEntry> collected;
+    std::size_t next = 0;
+    bool eager = false;
+
+    ~Search()
+    {
+        if (dir) ::closedir(dir);
+    }
+};
+
+bool nextEntry(Search& s, FoundEntry& out)
+{
+    if (s.eager) {
+        if (s.next >= s.collected.size()) return false;
+        out = s.collected[s.next++];
+        return true;
+    }
+    const int fd = ::dirfd(s.dir);
+    while (s.stage < 2) {
+        const char* dot = s.stage == 0 ? "." : "..";
+        ++s.stage;
+        if (s.dots && matchWildcard(s.pattern, dot) && describe(fd, s.folder, dot, s.pathBuffer, out)) return true;
+    }
+    while (const dirent* e = ::readdir(s.dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (!carriableName(name) || !matchWildcard(s.pattern, name)) continue;
+        if (describe(fd, s.folder, name, s.pathBuffer, out)) return true;
+    }
+    return false;
+}
+
+// Splits "C:\dir\*.txt" into the native folder and the pattern; a specification naming a folder
+// itself ("C:\dir") searches for that folder's entry, as the C library does.
+DWORD splitSpec(std::string_view spec, std::string& folder, std::string& pattern)
+{
+    if (spec.empty()) return ERROR_INVALID_NAME;
+    std::size_t cut = spec.find_last_of("\\/");
+    std::string_view dirPart, namePart;
+    if (cut == std::string_view::npos) {
+        if (spec.size() >= 2 && spec[1] == ':') {
+            dirPart = spec.substr(0, 2);
+            namePart = spec.substr(2);
+        } else {
+            dirPart = ".";
+            namePart = spec;
+        }
+    } else {
+        dirPart = spec.substr(0, cut + 1);
+        namePart = spec.substr(cut + 1);
+    }
+    if (namePart.empty()) namePart = "*.*";
+    if (!isValidUtf8(namePart)) return ERROR_INVALID_NAME;
+    auto native = nativePath(dirPart);
+    if (!native) return native.error;
+    folder = native.path;
+    pattern = namePart;
+    return 0;
+}
+
+// Reads a whole network folder on a worker thread; a server that does not answer within the
+// timeout leaves the worker behind (it holds only shared state) and reports "not ready".
+DWORD collectWithTimeout(Search& s)
+{
+    struct Shared {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        int error = 0;
+        std::vector<FoundEntry> entries;
+    };
+    auto shared = std::make_shared<Shared>();
+    const std::string folder = s.folder, pattern = s.pattern;
+    const bool dots = s.dots;
+    std::thread([shared, folder, pattern, dots] {
+        Search local;
+        local.folder = folder;
+        local.pattern = pattern;
+        local.dots = dots;
+        local.dir = ::opendir(folder.c_str());
+        int error = local.dir ? 0 : errno;
+        std::vector<FoundEntry> entries;
+        FoundEntry e;
+        if (local.dir) {
+            while (nextEntry(local, e)) entries.push_back(e);
+        }
+        std::lock_guard lock(shared->m);
+        shared->error = error;
+        shared->entries = std::move(entries);
+        shared->done = true;
+        shared->cv.notify_all();
+    }).detach();
+    std::unique_lock lock(shared->m);
+    if (!shared->cv.wait_for(lock, kRemoteTimeout, [&] { return shared->done; })) return ERROR_NOT_READY;
+    if (shared->error) return errorFromErrno(shared->error, true);
+    s.collected = std::move(shared->entries);
+    s.eager = true;
+    return 0;
+}
+
+struct Handles {
+    std::mutex m;
+    std::map<std::intptr_t, std::unique_ptr<Search>> open;
+    std::intptr_t nextId = 1;
+};
+
+Handles& handles()
+{
+    static Handles h;
+    return h;
+}
+
+void fill(const FoundEntry& e, _finddata_t* data)
+{
+    if (!data) return;
+    data->attrib = e.attrib;
+    data->time_create = e.timeCreate;
+    data->time_access = e.timeAccess;
+    data->time_write = e.timeWrite;
+    data->size = e.size;
+    data->name = e.name;
+}
+
+int failWith(int err, DWORD code)
+{
+    errno = err;
+    SetLastError(code);
+    return -1;
+}
+
+DWORD openSearch(std::string_view spec, std::unique_ptr<Search>& out, FoundEntry& first)
+{
+    auto s = std::make_unique<Search>();
+    if (const DWORD e = splitSpec(spec, s->folder, s->pattern)) return e;
+    s->dots = !isDriveRoot(s->folder);
+    const MountTable mounts = MountTable::current();
+    const MountEntry* mount = mounts.mountOf(s->folder);
+    if (mount && isNetworkFileSystem(mount->fsType)) {
+        if (const DWORD e = collectWithTimeout(*s)) return e;
+    } else {
+        s->dir = ::opendir(s->folder.c_str());
+        if (!s->dir) return errorFromErrno(errno, true);
+    }
+    if (!nextEntry(*s, first)) return ERROR_FILE_NOT_FOUND;
+    out = std::move(s);
+    return 0;
+}
+
+} // namespace
+
+std::intptr_t _findfirst(std::string_view spec, _finddata_t* data)
+{
+    std::unique_ptr<Search> search;
+    FoundEntry first;
+    const DWORD code = openSearch(spec, search, first);
+    if (code != 0) {
+        const int err = code == ERROR_ACCESS_DENIED ? EACCES
+                        : (code == ERROR_INVALID_NAME || code == ERROR_INVALID_DRIVE) ? EINVAL
+                                                                                      : ENOENT;
+        return failWith(err, code);
+    }
+    fill(first, data);
+    auto& h = handles();
+    std::lock_guard lock(h.m);
+    const std::intptr_t id = h.nextId++;
+    h.open.emplace(id, std::move(search));
+    return id;
+}
+
+int _findnext(std::intptr_t handle, _finddata_t* data)
+{
+    auto& h = handles();
+    Search* s = nullptr;
+    {
+        std::lock_guard lock(h.m);
+        auto it = h.open.find(handle);
+        if (it == h.open.end()) return failWith(EINVAL, ERROR_INVALID_PARAMETER);
+        s = it->second.get();
+    }
+    FoundEntry e;
+    if (!nextEntry(*s, e)) return failWith(ENOENT, ERROR_NO_MORE_FILES);
+    fill(e, data);
+    return 0;
+}
+
+int _findclose(std::intptr_t handle)
+{
+    auto& h = handles();
+    std::lock_guard lock(h.m);
+    if (h.open.erase(handle) == 0) return failWith(EINVAL, ERROR_INVALID_PARAMETER);
+    return 0;
+}
+
+// Visits every match of a specification without handles (the listing and the benchmark's peers use it).
+DWORD forEachMatch(std::string_view spec, const std::function<void(const FoundEntry&)>& visit)
+{
+    std::unique_ptr<Search> s;
+    FoundEntry e;
+    const DWORD code = openSearch(spec, s, e);
+    if (code == ERROR_FILE_NOT_FOUND) return 0;
+    if (code != 0) return code;
+    do {
+        visit(e);
+    } while (nextEntry(*s, e));
+    return 0;
+}
+
+} // namespace plat::fs

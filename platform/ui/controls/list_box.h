@@ -1,0 +1,102 @@
+#pragma once
+// The standard list box ("LISTBOX"): styles, messages and notifications with the platform's numbers.
+//
+// Text is UTF-8: lengths and positions count bytes. Strings go in and out as `const char*` / `char*`
+// in lParam, as the messages have always carried them. Owner-drawn lists without LBS_HASSTRINGS keep
+// lParam as the item's data instead of a string.
+//
+// Decisions of this implementation (each message's own rules are in list_box.cpp):
+// - Sorting and prefix search fold ASCII letters to lower case and compare bytes, so "[" sorts
+//   before letters and "[..]" before "abc"; equal items keep their insertion order.
+// - A sorted owner-drawn list without strings cannot compare its items and appends them.
+// - The style is read at WM_CREATE (a superclass may change it in WM_NCCREATE) and the selection,
+//   sort and notify bits again on WM_STYLECHANGED.
+// - Bad indexes answer LB_ERR and change nothing.
+
+#include "platform/types.h"
+
+namespace plat {
+
+// ---- Styles -----------------------------------------------------------------------------------
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD LBS_NOREDRAW = 0x0004;
+constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+constexpr DWORD LBS_HASSTRINGS = 0x0040;
+constexpr DWORD LBS_USETABSTOPS = 0x0080;
+constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+constexpr DWORD LBS_NODATA = 0x2000;
+constexpr DWORD LBS_NOSEL = 0x4000;
+constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | 0x00200000 /* WS_VSCROLL */ | 0x00800000 /* WS_BORDER */;
+
+// ---- Messages ---------------------------------------------------------------------------------
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_SELITEMRANGEEX = 0x0183;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_SELECTSTRING = 0x018C;
+constexpr UINT LB_DIR = 0x018D;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_GETSELCOUNT = 0x0190;
+constexpr UINT LB_GETSELITEMS = 0x0191;
+constexpr UINT LB_SETTABSTOPS = 0x0192;
+constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
+constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
+constexpr UINT LB_ADDFILE = 0x0196;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_GETITEMDATA = 0x0199;
+constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_SELITEMRANGE = 0x019B;
+constexpr UINT LB_SETANCHORINDEX = 0x019C;
+constexpr UINT LB_GETANCHORINDEX = 0x019D;
+constexpr UINT LB_SETCARETINDEX = 0x019E;
+constexpr UINT LB_GETCARETINDEX = 0x019F;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+
+constexpr LRESULT LB_OKAY = 0;
+constexpr LRESULT LB_ERR = -1;
+constexpr LRESULT LB_ERRSPACE = -2;
+
+// ---- Notifications (HIWORD of WM_COMMAND's wParam) --------------------------------------------
+constexpr WORD LBN_ERRSPACE = static_cast<WORD>(-2);
+constexpr WORD LBN_SELCHANGE = 1;
+constexpr WORD LBN_DBLCLK = 2;
+constexpr WORD LBN_SELCANCEL = 3;
+constexpr WORD LBN_SETFOCUS = 4;
+constexpr WORD LBN_KILLFOCUS = 5;
+
+// ---- Directory listings (LB_DIR / CB_DIR attribute masks) --------------------------------------
+constexpr UINT DDL_READWRITE = 0x0000;
+constexpr UINT DDL_READONLY = 0x0001;
+constexpr UINT DDL_HIDDEN = 0x0002;
+constexpr UINT DDL_SYSTEM = 0x0004;
+constexpr UINT DDL_DIRECTORY = 0x0010;
+constexpr UINT DDL_ARCHIVE = 0x0020;
+constexpr UINT DDL_POSTMSGS = 0x2000;
+constexpr UINT DDL_DRIVES = 0x4000;
+constexpr UINT DDL_EXCLUSIVE = 0x8000;
+
+// The class registers itself when first asked for; these are for the class table.
+bool registerListBoxClass();
+
+} // namespace plat

@@ -1,0 +1,50 @@
+-- The gallery as a user first sees it: product controls only, each with its label under it, nothing
+-- overlapping, everything inside the window, and the code-behind making the controls move.
+local check = dofile(arg[0]:match("^(.*/)") .. "support/check.lua")
+local root = arg[0]:match("^(.*/)tests/scripts/") or "../../"
+
+app.setTime{year = 2026, month = 12, day = 12, hour = 14, min = 20, sec = 57}
+local g = app.load(root .. "examples/gallery/gallery.frm")
+g:show()
+
+local labels, products = {}, {}
+for _, c in ipairs(g:controls()) do
+  local progId = tostring(c):match("%(([^()]*)%)$")
+  check.eq(progId:find("^QTESTCTL") or progId:find("^QHOSTCTL"), nil, "a test control in the gallery: " .. tostring(c))
+  if progId == "QLABEL.LabelCtrl.1" then labels[#labels + 1] = c else products[#products + 1] = c end
+end
+check.eq(#products >= 2, true, "product controls on show")
+check.eq(#labels, #products, "one label per product control")
+
+-- Each product control has a label right under it, saying what its Tag says.
+for _, c in ipairs(products) do
+  check.eq(#c.Tag > 0, true, c.Name .. " has a Tag for its label")
+  local found
+  for _, l in ipairs(labels) do
+    if l.Caption == c.Tag and l.Left == c.Left and l.Top >= c.Top + c.Height then found = l end
+  end
+  check.eq(found ~= nil, true, c.Name .. " has its label under it")
+end
+
+-- Nothing overlaps, and everything lies inside the client area.
+local all = g:controls()
+for i, a in ipairs(all) do
+  check.eq(a.Left >= 0 and a.Top >= 0 and a.Left + a.Width <= g.ClientWidth and a.Top + a.Height <= g.ClientHeight,
+           true, a.Name .. " inside the window")
+  for j = i + 1, #all do
+    local b = all[j]
+    local apart = a.Left + a.Width <= b.Left or b.Left + b.Width <= a.Left or
+                  a.Top + a.Height <= b.Top or b.Top + b.Height <= a.Top
+    check.eq(apart, true, tostring(a) .. " and " .. tostring(b) .. " overlap")
+  end
+end
+
+-- The controls move: the digital clock runs and puts the time into the caption as the minute turns;
+-- the analog clock's alarm at second 0 flips its face.
+local style = AnalogClock.Style
+app.advance(1000)
+local second = DigitalClock.Second
+app.advance(3000)
+check.eq(DigitalClock.Second ~= second, true, "the digital clock runs")
+check.eq(g.caption, "Quillon controls at 14:21", "the caption follows the minute")
+check.eq(AnalogClock.Style ~= style, true, "the alarm flipped the analog face")
