@@ -6,8 +6,10 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/control_common.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
@@ -25,12 +27,6 @@ using namespace ui;
 using ui::controls::PerWindow;
 
 namespace {
-
-// Numbers of the list classes' selection messages, for headless answers that read and set them.
-constexpr UINT kListGetCurSel = 0x0188;
-constexpr UINT kListSetCurSel = 0x0186;
-constexpr UINT kComboGetCurSel = 0x0147;
-constexpr UINT kComboSetCurSel = 0x014E;
 
 struct DialogState {
     DLGPROC proc;
@@ -142,7 +138,7 @@ bool mnemonic(HWND dlg, char ch)
         const LRESULT code = dlgCode(h, nullptr);
         if (code & DLGC_STATIC) {
             if (hasStyle(h, 0x0080) /* SS_NOPREFIX */ || controls::mnemonicOf(getWindowText(h)) != ch) continue;
-            if (getClassName(h) == "BUTTON") continue; // a group box's caption leads nowhere
+            if (controls::classKey(h) == "BUTTON") continue; // a group box's caption leads nowhere
             for (std::size_t j = i + 1; j < items.size(); ++j)
                 if (usable(items[j]) && !(dlgCode(items[j], nullptr) & DLGC_STATIC)) {
                     focusItem(dlg, items[j]);
@@ -362,7 +358,7 @@ HWND createDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
             sendMessage(h2, WM_SETFONT, reinterpret_cast<WPARAM>(&st->font), FALSE);
             if (!item.name.empty()) st->names[h2] = item.name;
             st->order.push_back(h2);
-            if (!st->defId && getClassName(h2) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            if (!st->defId && controls::classKey(h2) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 st->defId = item.id;
         }
     }
@@ -400,7 +396,7 @@ ModalRequest requestFor(HWND dlg)
     if (!st) return r;
     for (HWND h : st->order) {
         if (!isWindow(h)) continue;
-        const std::string cls = getClassName(h);
+        const std::string cls = controls::classKey(h);
         const LRESULT code = dlgCode(h, nullptr);
         if (cls == "BUTTON" && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
             r.buttons.push_back(controls::withoutPrefixes(getWindowText(h)));
@@ -417,7 +413,7 @@ ModalRequest requestFor(HWND dlg)
             f.value = static_cast<int>(sendMessage(h, BM_GETCHECK));
         } else if (cls == "LISTBOX" || cls == "COMBOBOX") {
             f.kind = ModalField::Kind::Selection;
-            f.value = static_cast<int>(sendMessage(h, cls == "LISTBOX" ? kListGetCurSel : kComboGetCurSel));
+            f.value = static_cast<int>(sendMessage(h, cls == "LISTBOX" ? LB_GETCURSEL : CB_GETCURSEL));
             f.text = getWindowText(h);
         } else {
             f.text = getWindowText(h);
@@ -429,7 +425,7 @@ ModalRequest requestFor(HWND dlg)
 
 void applyValue(HWND item, const ModalValue& v)
 {
-    const std::string cls = getClassName(item);
+    const std::string cls = controls::classKey(item);
     const LRESULT code = dlgCode(item, nullptr);
     if (cls == "BUTTON" && !(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_STATIC))) {
         int n = v.number;
@@ -438,7 +434,7 @@ void applyValue(HWND item, const ModalValue& v)
         if ((code & DLGC_RADIOBUTTON) && n) sendMessage(item, BM_CLICK);
         else sendMessage(item, BM_SETCHECK, static_cast<WPARAM>(n));
     } else if ((cls == "LISTBOX" || cls == "COMBOBOX") && v.isNumber) {
-        sendMessage(item, cls == "LISTBOX" ? kListSetCurSel : kComboSetCurSel, static_cast<WPARAM>(v.number));
+        sendMessage(item, cls == "LISTBOX" ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(v.number));
     } else {
         setWindowText(item, v.isNumber ? std::to_string(v.number) : v.text);
     }
@@ -574,7 +570,7 @@ bool isDialogMessage(HWND dlg, MSG& msg)
             if (!next || next == item) return true;
             focusItem(dlg, next);
             // Moving onto an automatic radio button checks it, as a click would.
-            if ((dlgCode(next, nullptr) & DLGC_RADIOBUTTON) && getClassName(next) == "BUTTON"
+            if ((dlgCode(next, nullptr) & DLGC_RADIOBUTTON) && controls::classKey(next) == "BUTTON"
                 && (styleOf(next) & static_cast<LONG>(BS_TYPEMASK)) == static_cast<LONG>(BS_AUTORADIOBUTTON))
                 sendMessage(next, BM_CLICK);
             return true;
