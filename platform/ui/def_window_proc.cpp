@@ -180,6 +180,9 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: destroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return defSysCommand(w, wParam, lParam);
     case WM_NCLBUTTONDOWN: return defNcButtonDown(w, wParam, lParam);
+    case WM_NCMOUSEMOVE:
+        if (static_cast<LRESULT>(wParam) == HTMENU) menuMouseMoveOnBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_NCLBUTTONDBLCLK: return defNcDoubleClick(w, wParam, lParam);
     case WM_MOUSEACTIVATE:
         if ((w.style & WS_CHILD) && w.parent) {

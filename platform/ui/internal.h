@@ -271,6 +271,7 @@ bool menuModeMessage(const MSG& msg); // true when menu mode took the message
 bool menuKeyCommand(HWND hwnd, LPARAM key); // SC_KEYMENU; false when hwnd has no menu for it
 void menuMouseOnBar(HWND hwnd, Point screen);
 void menuMouseOnSystemBox(HWND hwnd);
+void menuMouseMoveOnBar(HWND hwnd, Point screen);
 void menuWindowGone(HWND hwnd);
 // The bar's MF_SYSMENU items act for this child (0: for nobody).
 void setMenuBarChild(std::uint32_t bar, HWND child); // bar: an HMENU

@@ -817,6 +817,21 @@ void menuMouseOnBar(HWND hwnd, Point screen)
 
 void menuMouseOnSystemBox(HWND hwnd) { openSystemMenu(hwnd); }
 
+void menuMouseMoveOnBar(HWND hwnd, Point screen)
+{
+    // With a drop-down open, moving along the bar opens the item under the pointer instead.
+    Mode& md = mode();
+    if (!md.active || md.levels.empty() || !md.bar || md.bar != getMenu(hwnd)) return;
+    Menu* m = menuOf(md.bar);
+    if (!m) return;
+    const std::vector<Rect> rects = barItemRects(*m, screenBarRect(hwnd));
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(screen) && selectable(m->items[i]) && static_cast<int>(i) != md.barItem) {
+            selectBarItem(static_cast<int>(i), true);
+            return;
+        }
+}
+
 void setMenuBarChild(HMENU bar, HWND child)
 {
     if (child) table().barChildren[bar] = child;

@@ -258,6 +258,11 @@ TEST_F(Menus, TheMouseOpensAndChooses)
     pump();
     ASSERT_TRUE(openDropDown());
     g_log.clear();
+    headless::mouseMove({file.x + 40, file.y}); // along the bar onto "Edit"
+    pump();
+    const std::vector<Rec> opened = recordsOf(top, WM_INITMENUPOPUP);
+    ASSERT_EQ(opened.size(), 1u) << "moving along the bar opens the item under the pointer";
+    EXPECT_EQ(opened[0].wParam, b.edit);
     headless::click({origin.x + 300, origin.y + 150}); // outside
     pump();
     EXPECT_EQ(openDropDown(), 0u);
