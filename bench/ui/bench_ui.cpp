@@ -1,134 +1,133 @@
-// Edit fields and dialogs against the bare work they stand on (see README.md).
+// The list box's sorted insertion and prefix search against standard containers doing the same work.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "bench/ratio.h"
-
-#include "platform/gfx/dc.h"
-#include "platform/gfx/font.h"
-#include "platform/gfx/surface.h"
-#include "platform/gfx/text.h"
-#include "platform/sys/clock.h"
-#include "platform/ui/controls/button.h"
-#include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/static.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/window.h"
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
-using namespace plat;
+constexpr int kWords = 10000;
+constexpr int kSearches = 1000;
+std::vector<std::string> g_words;
+std::vector<std::string> g_prefixes;
 
-constexpr int kLines = 2000;
-constexpr int kVisible = 20; // lines of 13 pixels in a 260-pixel field
-
-std::string bigText()
+unsigned char fold(unsigned char c)
 {
-    std::string t;
-    for (int i = 0; i < kLines; ++i) t += "Line " + std::to_string(i) + " of the text that fills the field\r\n";
-    return t;
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-void BM_EditKeystroke_Ours(benchmark::State& state)
-{
-    const HWND top = createWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 300, 0);
-    const HWND e = createWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 5, 5,
-                                  400, 260, top);
-    setWindowText(e, bigText());
-    sendMessage(e, EM_SETSEL, 1000, 1000); // somewhere in the first lines
-    setFocus(e);
-    processPendingMessages();
-    bool add = true;
-    for (auto _ : state) {
-        // Type a character, then take it back, so the text stays the same size.
-        sendMessage(e, WM_CHAR, add ? 'x' : 8, 1);
-        add = !add;
-        updateWindow(e);
+struct FoldLess {
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y)); });
     }
-    destroyWindow(top);
-    processPendingMessages();
-}
-BENCHMARK(BM_EditKeystroke_Ours)->Unit(benchmark::kMicrosecond);
+};
 
-void BM_EditKeystroke_BarePaint(benchmark::State& state)
+bool startsFolded(const std::string& text, const std::string& prefix)
 {
-    std::string text = bigText();
-    Surface surface(400, 260);
-    Dc dc(surface);
-    LogFont lf;
-    lf.height = -11;
-    const Font font(lf);
-    dc.selectObject(font);
-    dc.setBkMode(TRANSPARENT);
-    const Brush white(0xFFFFFF);
-    bool add = true;
-    for (auto _ : state) {
-        if (add) text.insert(1000, 1, 'x');
-        else text.erase(1000, 1);
-        add = !add;
-        dc.fillRect({0, 0, 400, 260}, white);
-        std::size_t start = 0;
-        for (int line = 0; line < kVisible; ++line) {
-            const std::size_t end = text.find("\r\n", start);
-            dc.textOut(1, line * 13, std::string_view(text).substr(start, end - start));
-            start = end + 2;
+    if (prefix.size() > text.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (fold(static_cast<unsigned char>(text[i])) != fold(static_cast<unsigned char>(prefix[i]))) return false;
+    return true;
+}
+
+void makeWords()
+{
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> len(3, 14);
+    std::uniform_int_distribution<int> letter(0, 51);
+    for (int i = 0; i < kWords; ++i) {
+        std::string w;
+        for (int n = len(rng); n > 0; --n) {
+            const int l = letter(rng);
+            w += static_cast<char>(l < 26 ? 'a' + l : 'A' + l - 26);
         }
-        benchmark::DoNotOptimize(surface.pixels().data());
+        g_words.push_back(w);
     }
-}
-BENCHMARK(BM_EditKeystroke_BarePaint)->Unit(benchmark::kMicrosecond);
-
-DialogTemplate tenItems()
-{
-    DialogTemplate t;
-    t.caption = "Bench";
-    t.cx = 200;
-    t.cy = 150;
-    for (int i = 0; i < 4; ++i) {
-        t.items.push_back({"STATIC", "&Label", 100 + i, "", SS_LEFT, 5, 5 + 15 * i, 40, 10});
-        t.items.push_back({"EDIT", "text", 200 + i, "field", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50, 5 + 15 * i, 100, 12});
-    }
-    t.items.push_back({"BUTTON", "OK", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 90, 130, 50, 14});
-    t.items.push_back({"BUTTON", "Cancel", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 145, 130, 50, 14});
-    return t;
+    for (int i = 0; i < kSearches; ++i) g_prefixes.push_back(g_words[static_cast<std::size_t>(i * 7 % kWords)].substr(0, 3));
 }
 
-void BM_Dialog_Ours(benchmark::State& state)
+plat::HWND makeList()
 {
-    const DialogTemplate t = tenItems();
+    return plat::createWindowEx(0, "LISTBOX", "", plat::WS_POPUP | plat::LBS_SORT | plat::LBS_HASSTRINGS, 0, 0, 200, 300, 0);
+}
+
+void fill(plat::HWND lb)
+{
+    plat::sendMessage(lb, plat::WM_SETREDRAW, plat::FALSE);
+    for (const std::string& w : g_words) plat::sendMessage(lb, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(w.c_str()));
+}
+
+void BM_ListBoxSortedFill(benchmark::State& state)
+{
+    const plat::HWND lb = makeList();
     for (auto _ : state) {
-        const HWND dlg = createDialog(t, 0, nullptr);
-        benchmark::DoNotOptimize(dlg);
-        destroyWindow(dlg);
+        fill(lb);
+        benchmark::DoNotOptimize(plat::sendMessage(lb, plat::LB_GETCOUNT));
+        plat::sendMessage(lb, plat::LB_RESETCONTENT);
     }
+    plat::destroyWindow(lb);
 }
-BENCHMARK(BM_Dialog_Ours)->Unit(benchmark::kMicrosecond);
 
-void BM_Dialog_RawWindows(benchmark::State& state)
+void BM_MultisetFill(benchmark::State& state)
 {
-    const DialogTemplate t = tenItems();
     for (auto _ : state) {
-        const HWND top = createWindowEx(WS_EX_DLGMODALFRAME, "#32770", t.caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 300,
-                                        250, 0);
-        for (const DialogItem& item : t.items)
-            createWindowEx(0, item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, item.x * 3 / 2, item.y * 2,
-                           item.cx * 3 / 2, item.cy * 2, top, static_cast<UINT_PTR>(item.id));
-        destroyWindow(top);
+        std::multiset<std::string, FoldLess> set;
+        for (const std::string& w : g_words) set.insert(w);
+        benchmark::DoNotOptimize(set.size());
     }
 }
-BENCHMARK(BM_Dialog_RawWindows)->Unit(benchmark::kMicrosecond);
+
+void BM_ListBoxFindPrefix(benchmark::State& state)
+{
+    const plat::HWND lb = makeList();
+    fill(lb);
+    for (auto _ : state)
+        for (const std::string& p : g_prefixes)
+            benchmark::DoNotOptimize(plat::sendMessage(lb, plat::LB_FINDSTRING, static_cast<plat::WPARAM>(-1),
+                                                       reinterpret_cast<plat::LPARAM>(p.c_str())));
+    plat::destroyWindow(lb);
+}
+
+void BM_VectorFindPrefix(benchmark::State& state)
+{
+    std::vector<std::string> sorted(g_words);
+    std::stable_sort(sorted.begin(), sorted.end(), FoldLess());
+    for (auto _ : state)
+        for (const std::string& p : g_prefixes) {
+            auto it = std::find_if(sorted.begin(), sorted.end(), [&](const std::string& w) { return startsFolded(w, p); });
+            benchmark::DoNotOptimize(it);
+        }
+}
+
+BENCHMARK(BM_ListBoxSortedFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultisetFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBoxFindPrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorFindPrefix)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QUILLON_BACKEND", "headless", 0);
-    sys::Clock::instance().setMode(sys::Clock::Mode::Virtual);
+    makeWords();
     const bench::Ratio ratios[] = {
-        {"edit_keystroke_vs_bare_paint", "BM_EditKeystroke_Ours", "BM_EditKeystroke_BarePaint"},
-        {"dialog_from_template_vs_raw_windows", "BM_Dialog_Ours", "BM_Dialog_RawWindows"},
+        {"listbox_sorted_fill", "BM_ListBoxSortedFill", "BM_MultisetFill"},
+        {"listbox_find_prefix", "BM_ListBoxFindPrefix", "BM_VectorFindPrefix"},
     };
-    bench::runWithRatios(argc, argv, ratios);
+    const int printed = bench::runWithRatios(argc, argv, ratios, bench::Timing::Cpu);
+    if (printed == 0) {
+        std::printf("RATIO listbox_sorted_fill unavailable\n");
+        return 1;
+    }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/modal_answer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -385,6 +386,17 @@ bool endDialog(HWND dlg, LRESULT result)
 
 namespace {
 
+// Class names compare without case ("ListBox" is the class "LISTBOX").
+bool isClass(const std::string& cls, std::string_view upper)
+{
+    if (cls.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < cls.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(cls[i])) != upper[i]) return false;
+    return true;
+}
+
+bool isListClass(const std::string& cls) { return isClass(cls, "LISTBOX") || isClass(cls, "COMBOBOX"); }
+
 ModalRequest requestFor(HWND dlg)
 {
     ModalRequest r;
@@ -411,9 +423,9 @@ ModalRequest requestFor(HWND dlg)
         if (cls == "BUTTON" && !(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_STATIC))) {
             f.kind = ModalField::Kind::Check;
             f.value = static_cast<int>(sendMessage(h, BM_GETCHECK));
-        } else if (cls == "LISTBOX" || cls == "COMBOBOX") {
+        } else if (isListClass(cls)) {
             f.kind = ModalField::Kind::Selection;
-            f.value = static_cast<int>(sendMessage(h, cls == "LISTBOX" ? LB_GETCURSEL : CB_GETCURSEL));
+            f.value = static_cast<int>(sendMessage(h, isClass(cls, "LISTBOX") ? LB_GETCURSEL : CB_GETCURSEL));
             f.text = getWindowText(h);
         } else {
             f.text = getWindowText(h);
@@ -433,8 +445,8 @@ void applyValue(HWND item, const ModalValue& v)
         // A radio button set on goes through a click, so its group follows.
         if ((code & DLGC_RADIOBUTTON) && n) sendMessage(item, BM_CLICK);
         else sendMessage(item, BM_SETCHECK, static_cast<WPARAM>(n));
-    } else if ((cls == "LISTBOX" || cls == "COMBOBOX") && v.isNumber) {
-        sendMessage(item, cls == "LISTBOX" ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(v.number));
+    } else if (isListClass(cls) && v.isNumber) {
+        sendMessage(item, isClass(cls, "LISTBOX") ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(v.number));
     } else {
         setWindowText(item, v.isNumber ? std::to_string(v.number) : v.text);
     }

@@ -276,9 +276,8 @@ void menuWindowGone(HWND hwnd);
 // The bar's MF_SYSMENU items act for this child (0: for nobody).
 void setMenuBarChild(std::uint32_t bar, HWND child); // bar: an HMENU
 
-// Life. Finding a standard class by name registers it on first use (system_classes.cpp).
+// Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
-bool registerSystemClass(std::string_view lowerName);
 void destroyTree(HWND hwnd);
 void activateTopLevel(HWND hwnd, WORD how);
 void killTimersOf(HWND hwnd);

@@ -5,7 +5,7 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/controls/control_common.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/frame_painter.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/system_bitmaps.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/system_bitmaps.h"
 
