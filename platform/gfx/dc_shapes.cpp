@@ -572,11 +572,21 @@ void DcPainter::fillPolygon(std::span<const Point> points, std::span<const int> 
             // The common case: one colour, one clip rectangle; spans go straight to the row loop.
             const Rect c = m_clip.front();
             const Pixel color = brush.color;
-            raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
-                x0 = std::max(x0, c.left);
-                x1 = std::min(x1, c.right);
-                if (x0 < x1) raster::fillRowRop2(m_surface->row(y) + x0, x1 - x0, color, rop);
-            }, c.top, c.bottom);
+            if (rop == R2_COPYPEN) {
+                // Polygon spans are short: an inline store loop beats a call per span.
+                const Pixel solid = color & raster::kRgbMask;
+                raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
+                    x0 = std::max(x0, c.left);
+                    x1 = std::min(x1, c.right);
+                    if (x0 < x1) raster::fillShortRun(m_surface->row(y) + x0, x1 - x0, solid);
+                }, c.top, c.bottom);
+            } else {
+                raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode, [&](int y, int x0, int x1) {
+                    x0 = std::max(x0, c.left);
+                    x1 = std::min(x1, c.right);
+                    if (x0 < x1) raster::fillRowRop2(m_surface->row(y) + x0, x1 - x0, color, rop);
+                }, c.top, c.bottom);
+            }
         } else {
             raster::polygonSpans(points, counts, m_dc.m_state.polyFillMode,
                                  [&](int y, int x0, int x1) { spanBrush(brush, y, x0, x1, rop); }, bounds().top, bounds().bottom);
@@ -616,7 +626,9 @@ bool DcPainter::floodFill(Point seed, COLORREF color, UINT type)
     auto mark = [&](int x, int y) -> std::uint8_t& {
         return seen[static_cast<std::size_t>(y - area.top) * w + static_cast<std::size_t>(x - area.left)];
     };
-    auto ok = [&](int x, int y) { return area.contains({x, y}) && !mark(x, y) && visible(x, y) && matches(x, y); };
+    // Under a single clip rectangle its bounds say all; only a complex clip needs the per-pixel test.
+    const bool oneRect = m_dc.m_effClip.rects().size() == 1;
+    auto ok = [&](int x, int y) { return area.contains({x, y}) && !mark(x, y) && (oneRect || visible(x, y)) && matches(x, y); };
     std::vector<Region::Span> spans;
     std::vector<Point> stack{seed};
     while (!stack.empty()) {

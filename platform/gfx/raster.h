@@ -13,6 +13,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::raster {
 
 constexpr Pixel kRgbMask = 0x00FFFFFF;
@@ -42,6 +46,29 @@ constexpr Pixel rop3(BYTE code, Pixel p, Pixel s, Pixel d)
         r |= ((i & 4u) ? p : ~p) & ((i & 2u) ? s : ~s) & ((i & 1u) ? d : ~d);
     }
     return r & kRgbMask;
+}
+
+// dst[0..n) = p for the short runs of shapes, inline: whole 16-byte stores, the last one overlapping
+// the one before instead of a pixel-by-pixel tail. p must already be masked.
+inline void fillShortRun(Pixel* dst, int n, Pixel p)
+{
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+        }
+        if (i + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            i += 4;
+        }
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), v);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) dst[i] = p;
 }
 
 // dst[0..n) = rop2(p, dst).
@@ -179,42 +206,44 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
     }
     if (!any) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.yTop < q.yTop; });
-    std::vector<Edge*> active;
+    // Active edges by value, next to each other: the row loop walks them in order.
+    std::vector<Edge> active;
+    active.reserve(edges.size());
     // Crossings as one 64-bit key each: x in the high half, direction + 1 in the low half, so a plain
     // integer sort orders them by x.
-    std::vector<long long> xs;
+    std::vector<long long> xs(edges.size());
     std::size_t next = 0;
     int nextEnd = ymax; // the first row on which an active edge ends
     const int yEnd = std::min(ymax, yTo);
     for (int y = std::max(ymin, yFrom); y < yEnd; ++y) {
         while (next < edges.size() && edges[next].yTop <= y) {
             // Start the edge on this row: x = x0 + ceil((y - yTop) * dx / dy), r the remainder.
-            Edge& e = edges[next++];
+            Edge e = edges[next++];
             const long long num = (static_cast<long long>(y) - e.yTop) * e.dx;
             const long long q = ceilDiv(num, e.dy);
             e.x = static_cast<int>(e.x0 + q);
             e.r = q * e.dy - num;
-            active.push_back(&e);
+            active.push_back(e);
             nextEnd = std::min(nextEnd, e.yBottom);
         }
         if (y >= nextEnd) {
-            std::erase_if(active, [y](const Edge* e) { return e->yBottom <= y; });
+            std::erase_if(active, [y](const Edge& e) { return e.yBottom <= y; });
             nextEnd = ymax;
-            for (const Edge* e : active) nextEnd = std::min(nextEnd, e->yBottom);
+            for (const Edge& e : active) nextEnd = std::min(nextEnd, e.yBottom);
         }
-        xs.clear();
-        for (Edge* e : active) {
-            xs.push_back(static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e->x)) << 32) | (e->dir + 1));
-            // Advance to the next row.
-            e->x += static_cast<int>(e->stepQ);
-            e->r -= e->stepR;
-            if (e->r < 0) {
-                e->r += e->dy;
-                ++e->x;
-            }
+        const std::size_t crossings = active.size();
+        for (std::size_t k = 0; k < crossings; ++k) {
+            Edge& e = active[k];
+            xs[k] = static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(e.x)) << 32) | (e.dir + 1);
+            // Advance to the next row without a branch: the remainder's sign says whether x carries.
+            e.x += static_cast<int>(e.stepQ);
+            e.r -= e.stepR;
+            const long long carry = e.r >> 63; // -1 when the remainder went negative
+            e.r += e.dy & carry;
+            e.x -= static_cast<int>(carry);
         }
         // Few crossings per row, nearly sorted from the row before: insertion sort.
-        for (std::size_t i = 1; i < xs.size(); ++i) {
+        for (std::size_t i = 1; i < crossings; ++i) {
             const long long v = xs[i];
             std::size_t j = i;
             for (; j > 0 && xs[j - 1] > v; --j) xs[j] = xs[j - 1];
@@ -223,12 +252,12 @@ void polygonSpans(std::span<const Point> points, std::span<const int> counts, in
         auto xAt = [&](std::size_t i) { return static_cast<int>(xs[i] >> 32); };
         if (fillMode == WINDING) {
             int wind = 0;
-            for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t i = 0; i + 1 < crossings; ++i) {
                 wind += static_cast<int>(xs[i] & 0xFFFFFFFF) - 1;
                 if (wind != 0 && xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
             }
         } else {
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (std::size_t i = 0; i + 1 < crossings; i += 2)
                 if (xAt(i + 1) > xAt(i)) emit(y, xAt(i), xAt(i + 1));
         }
     }

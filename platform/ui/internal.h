@@ -263,9 +263,8 @@ void popupsOwnerMoved(HWND topLevel);
 void popupsWindowGone(HWND hwnd);
 bool isOpenPopup(HWND hwnd);
 
-// Life. Finding a standard class by name registers it on first use (system_classes.cpp).
+// Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
-bool registerSystemClass(std::string_view lowerName);
 void destroyTree(HWND hwnd);
 void activateTopLevel(HWND hwnd, WORD how);
 void killTimersOf(HWND hwnd);

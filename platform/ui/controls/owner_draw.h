@@ -51,4 +51,13 @@ struct MEASUREITEMSTRUCT {
     std::uintptr_t itemData = 0;
 };
 
+// lParam of WM_DELETEITEM (wParam is the control id): an item leaves a list, its data with it.
+struct DELETEITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    HWND hwndItem = 0;
+    std::uintptr_t itemData = 0;
+};
+
 } // namespace plat

@@ -3,7 +3,9 @@
 #include "platform/ui/controls/standard_classes.h"
 
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/dialog.h"
 
@@ -18,6 +20,9 @@ void registerStandardClasses()
     registerStaticClass();
     registerEditClass();
     registerDialogClass();
+    registerListBoxClass();
+    registerComboBoxClass();
+    registerComboLBoxClass();
 }
 
 } // namespace plat::ui::controls

@@ -12,7 +12,7 @@ namespace plat::raster {
 namespace {
 
 constexpr Pixel kGuard = 0xA5A5A5A5;
-const int kLengths[] = {0, 1, 3, 4, 5, 15, 16, 17, 63, 64, 65, 1023, 1024, 4095, 4096, 4097, 10007};
+const int kLengths[] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 63, 64, 65, 1023, 1024, 4095, 4096, 4097, 10007};
 
 TEST(RasterRows, SolidCopyFillsExactlyItsRunAtEveryLengthAndAlignment)
 {
@@ -20,9 +20,12 @@ TEST(RasterRows, SolidCopyFillsExactlyItsRunAtEveryLengthAndAlignment)
         for (int offset = 0; offset < 4; ++offset) {
             std::vector<Pixel> buf(static_cast<std::size_t>(n + 8), kGuard);
             fillRowRop2(buf.data() + offset, n, 0xFF123456, R2_COPYPEN);
+            std::vector<Pixel> shortRun(buf.size(), kGuard);
+            fillShortRun(shortRun.data() + offset, n, 0x123456);
             for (int i = 0; i < n + 8; ++i) {
                 const bool inside = i >= offset && i < offset + n;
                 ASSERT_EQ(buf[static_cast<std::size_t>(i)], inside ? 0x123456u : kGuard) << "n=" << n << " offset=" << offset << " i=" << i;
+                ASSERT_EQ(shortRun[static_cast<std::size_t>(i)], inside ? 0x123456u : kGuard) << "short n=" << n << " offset=" << offset << " i=" << i;
             }
         }
 }
