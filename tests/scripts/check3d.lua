@@ -32,6 +32,31 @@ check.errorNumber(function() c.BoxAlignment = 2 end, 380, "BoxAlignment 2")
 check.errorNumber(function() c.DataStyle = 3 end, 380, "DataStyle 3")
 check.eq(c.BoxAlignment, 0, "BoxAlignment kept")
 
+-- A click toggles: grayed and checked become unchecked, unchecked becomes checked; one Click each.
+-- While the button is held down the box's interior shows FillColor.
+local log = {}
+function C_MouseDown() log[#log + 1] = "down" end
+function C_MouseUp() log[#log + 1] = "up" end
+function C_Click() clicks = clicks + 1; log[#log + 1] = "click " .. c.Value end
+c.Value = 2
+clicks, log = 0, {}
+app.mouse(c, "click", 60, 15)
+check.eq(c.Value, 0, "a click on a grayed box unchecks it")
+check.eq(table.concat(log, ","), "down,up,click 0", "events of one click")
+app.mouse(c, "click", 60, 15)
+check.eq(c.Value, 1, "a click on an unchecked box checks it")
+check.eq(clicks, 2, "one Click per click")
+app.mouse(c, "down", 60, 15)
+check.eq(f:pixel(2 + 4, 9 + 6), FACE, "held down: the interior in FillColor")
+app.mouse(c, "up", 60, 15)
+check.eq(f:pixel(2 + 4, 9 + 6), BACK, "released: the interior in BackColor")
+check.eq(c.Value, 0, "the release clicked")
+app.mouse(c, "dblclick", 60, 15)
+check.eq(c.Value, 0, "a double click is two clicks")
+check.eq(clicks, 5, "two Clicks")
+C_MouseDown, C_MouseUp = nil, nil
+function C_Click() clicks = clicks + 1 end
+
 -- The space bar and the caption's mnemonic (Alt + letter) are clicks: one toggle and one Click each;
 -- KeyUp already sees the new value.
 c.Caption = "&Roll"
