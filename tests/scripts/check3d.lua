@@ -160,3 +160,42 @@ g.designMode = true
 check.errorNumber(function() return d.PictureGreyed end, 393, "PictureGreyed read at design time")
 d.PictureGreyed = icon -- setting stays allowed
 g:close()
+
+-- A form written by hand: stored values the setters would refuse load as the defaults, numbers the
+-- form leaves out take the initial values (not 0), and a background picture sizes the box under
+-- AutoSize (picture plus twice the bevel).
+local hand = check.scratch("hand.frm")
+local out = assert(io.open(hand, "w"))
+out:write([[
+VERSION 1.00
+Begin Quillon.Form Hand
+   Begin Kv3dCheck.Kv3dCheckCtrl.1 H
+      Width = 1800
+      Height = 450
+      Value = 7
+      BoxAlignment = 3
+      DataStyle = 9
+      BoxSize = -4
+   End
+   Begin KVDICE.KvdiceCtrl.1 D
+      Top = 600
+      Value = 9
+   End
+End
+]])
+out:close()
+local h = app.load(hand)
+local hb, hd = h:find("H"), h:find("D")
+for name, want in pairs{Value = 0, BoxAlignment = 0, DataStyle = 0, BoxSize = 13, BackColor = 0x80000005,
+                        LightColor = 0x80000014, TextColor = 0x80000012, WallPaper = 1, AutoSize = true,
+                        FontTransparent = true} do
+  check.eq(hb[name], want, "hand-written " .. name)
+end
+check.eq(hd.Value, 1, "a die stored with Value 9 shows 1")
+h:show()
+hb.BevelSize = 2
+hb.Picture = app.loadPicture(bmp.write(check.scratch("wall.bmp"), 40, 20, function() return RED end))
+app.pump()
+check.eq(hb.Width, (40 + 4) * 15, "AutoSize: the picture's width plus the bevel")
+check.eq(hb.Height, (20 + 4) * 15, "and its height")
+h:close()
