@@ -130,9 +130,12 @@ struct OurChart {
     void put(std::string_view name, const Variant& v) { plat::com::dispPut(*ctl, name, v); }
 };
 
+// Made in main and gone before main returns: the control's window must not outlive the window layer.
+OurChart* g_ours = nullptr;
+
 void BM_FullPaint_Ours(benchmark::State& state)
 {
-    static OurChart ours;
+    OurChart& ours = *g_ours;
     Bitmap target(kW, kH);
     Dc dc = Dc::createCompatible();
     auto keep = dc.select(target);
@@ -227,6 +230,10 @@ int main(int argc, char** argv)
     args.push_back(nullptr);
     // Our throughput over Qt's: Qt's time for the chart divided by ours.
     const bench::Ratio ratios[] = {{"flow_full_paint", "BM_FullPaint_Ours", "BM_FullPaint_Qt"}};
+    g_ours = new OurChart;
     bench::runWithRatios(count, args.data(), ratios);
+    g_ours->ctl->inPlaceDeactivate();
+    plat::destroyWindow(g_ours->form);
+    delete g_ours;
     return 0;
 }

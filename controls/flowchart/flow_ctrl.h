@@ -6,8 +6,9 @@
 //
 // Files: flow_segment.* (records, table, snapping, arrowheads), flow_ctrl.cpp (properties, methods,
 // persistence), flow_paint.cpp (painting and the two exported enumeration callbacks),
-// flow_tracking.* (the module-wide table of shown segments), flow_members.cpp (identity and member
-// table), flow_module.cpp (module entry points).
+// flow_tracking.* (the module-wide table of shown segments, hit testing), flow_mouse.cpp (events,
+// cursors, dragging), flow_file.* and flow_ctrl_file.cpp (chart files), flow_print.cpp (ChartPrint),
+// flow_members.cpp (identity and member table), flow_module.cpp (module entry points).
 
 #include "controls/flowchart/flow_segment.h"
 
@@ -136,6 +137,10 @@ public:
     void setFileRead(std::int32_t fileNumber);
     void setFileWriteSelected(std::int32_t fileNumber);
     void setFileReadAdd(std::int32_t fileNumber);
+    // Prints the chart on the device context this handle names (flow_print.cpp).
+    void setChartPrint(std::int32_t deviceContext);
+    // The printing itself, on a context in hand.
+    void printChart(plat::Dc& dc);
 
     void addItem(std::string ctlName, std::int16_t iType);
     void removeItem(std::int16_t index);

@@ -136,6 +136,7 @@ constexpr MemberInfo kMembers[] = {
     Member::property("SegxName", d::SegxName, Type::String, prop<&C::segxName, &C::setSegxName>(), "Name of the current segment."),
     frame::members::action<&C::setFileWrite>("FileWrite", d::FileWrite, Type::Long, "Writes the chart to the program's open file of this number."),
     frame::members::action<&C::setFileRead>("FileRead", d::FileRead, Type::Long, "Replaces the chart by the one in the program's open file of this number."),
+    frame::members::action<&C::setChartPrint>("ChartPrint", d::ChartPrint, Type::Long, "Prints the chart on the device context of this handle, 7.5 inches wide."),
     frame::members::action<&C::setFileWriteSelected>("FileWriteSelected", d::FileWriteSelected, Type::Long, "Writes the selected segments as a chart of their own."),
     frame::members::action<&C::setFileReadAdd>("FileReadAdd", d::FileReadAdd, Type::Long, "Appends the chart in the file under the first selected segment."),
     // ---- the current segment ----

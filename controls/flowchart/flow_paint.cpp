@@ -227,7 +227,16 @@ void CZbFlowCtrl::paintSegment(int i, Dc& target, bool offscreen, const Rect& cl
 
 Font CZbFlowCtrl::segmentFont(const Segment& s, const Dc& dc) const
 {
-    if (s.fontSize == 0.0f) return m_captionFont;
+    if (s.fontSize == 0.0f) {
+        // The control's font at its point size on this device: a printer's page is not the screen.
+        const int ppi = dc.getDeviceCaps(LOGPIXELSY);
+        if (m_captionFont.isNull() || ppi == rt::pixelsPerInchY(nullptr)) return m_captionFont;
+        LogFont lf = m_captionFont.logFont();
+        const auto f = const_cast<CZbFlowCtrl*>(this)->font();
+        const double points = f ? static_cast<double>(f->desc().size.scaled) / 10000.0 : 8.25;
+        lf.height = -static_cast<int>(std::lround(points * ppi / 72.0));
+        return Font(lf);
+    }
     LogFont lf;
     lf.weight = 0;
     lf.charSet = 0;

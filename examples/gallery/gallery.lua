@@ -76,6 +76,103 @@ function Film_PlayEnd()
 end
 
 -- ---------------------------------------------------------------------------------------------------
+-- Flowchart (ZBFLOW.ZbFlowCtrl.1): a small process built in code: captioned objects with bevels, a
+-- metafile picture (a snapshot of the analog clock), connection points and arrowed lines over a
+-- dotted grid. "Check" is selected: drag it with the left button, or size it by its squares. The
+-- chart goes to chart.zbf and is read back from there; double-clicking it prints it and writes
+-- chart.wmf.
+-- ---------------------------------------------------------------------------------------------------
+local chartSetup
+function Chart_AddItem(index)
+  Chart.SegxIndexMain = index
+  if chartSetup then chartSetup() end
+end
+
+local function chartAdd(style, left, top, width, height, props)
+  chartSetup = function()
+    Chart.SegStyle = style
+    -- Pixels to twips (15 to the pixel at 96 ppi).
+    Chart.SegLeft, Chart.SegTop, Chart.SegWidth, Chart.SegHeight = left * 15, top * 15, width * 15, height * 15
+    for k, v in pairs(props or {}) do Chart[k] = v end
+    Chart.SegEnabled = true
+    Chart.SegVisible = true
+  end
+  Chart:AddItem("seg", style)
+  chartSetup = nil
+  return Chart.SegxCount - 1
+end
+
+local function buildChart()
+  Chart:Clear()
+  local box = {SegBevelSize = 2, SegBevelStyle = _zbRaisedBevelStyle, SegBorderStyle = _zbRoundedCornersBorder,
+               SegAlignment = _zbCenterAlignment, SegFontStyle = _zbRaisedFont, SegFillColor = 0xE0F0FF}
+  local start = chartAdd(0, 10, 10, 70, 28, box)
+  Chart.SegCaption = "Start"
+  local check = chartAdd(0, 120, 8, 90, 40, box)
+  Chart.SegCaption = "Check"
+  Chart.SegFontName = "DejaVu Serif"
+  Chart.SegFontSize = 11
+  Chart.SegFontBold = true
+  Chart.SegSelected = true
+  local done = chartAdd(0, 120, 70, 90, 24, {SegAlignment = _zbCenterAlignment, SegBorderStyle = _zbSingleLineBorder})
+  Chart.SegCaption = "Done"
+  -- The analog clock as a metafile picture: drawn by the clock itself, as a container asks for one.
+  local snapshot = os.tmpname()
+  app.metafile(AnalogClock, snapshot)
+  local clock = chartAdd(0, 10, 62, 60, 60, {SegBevelSize = 3, SegBevelStyle = _zbChisledBevelStyle,
+                                               SegPicture1 = app.loadPicture(snapshot)})
+  os.remove(snapshot)
+  local points = {}
+  for i = 1, 7 do
+    points[i] = chartAdd(1, 80 + i * 18, 128, 10, 10, {SegConnectionStyle = i, SegTextColor = 0x800000})
+  end
+  local function link(from, to, startStyle, endStyle)
+    chartAdd(2, 0, 0, 0, 0, {SegLineConnection1 = from, SegLineConnection2 = to, SegLineConnection1Style = startStyle,
+                             SegLineConnection2Style = endStyle, SegFillColor = 0x0000C0})
+  end
+  link(start, check, _zbNoneLineConnect, _zbInLargeFilledLineConnect)
+  link(check, done, _zbOutSmallLineConnect, _zbInSmallFillLineConnect)
+  link(start, clock, _zbNoneLineConnect, _zbInSmallLineConnect)
+  link(points[1], points[7], _zbInSmallFillLineConnect, _zbInSmallFillLineConnect)
+end
+
+buildChart()
+-- Through a chart file and back: what shows is what was read.
+do
+  local out = assert(io.open("chart.zbf", "wb"))
+  Chart.FileWrite = app.fileNumber(out)
+  out:close()
+  local input = assert(io.open("chart.zbf", "rb"))
+  Chart.FileRead = app.fileNumber(input)
+  input:close()
+end
+
+-- Double-click: print (to chart.pdf here unless a print file or command is configured) and write
+-- chart.wmf; the form's caption says where both went.
+function Chart_DblClick()
+  local configured = os.getenv("QUILLON_PRINT_FILE") or os.getenv("QUILLON_PRINT_COMMAND")
+  local printer = configured and app.printer() or app.printer{file = "chart.pdf"}
+  Chart.ChartPrint = printer.hDC
+  printer:close()
+  app.metafile(Chart, "chart.wmf")
+  Gallery.caption = ("Chart printed to %s, picture in chart.wmf"):format(
+    configured and (os.getenv("QUILLON_PRINT_FILE") or "the print command") or "chart.pdf")
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Dial (KVDIAL.KvDialCtrl.1) and 2-D slider (ZB2SLID.ZB2SlidCtrl.1): moving the slider's knob across
+-- turns the dial to the same value; the dial shows its value in its centre however it was turned.
+-- ---------------------------------------------------------------------------------------------------
+
+function Pad_Change()
+  Dial.Value = Pad.XValue
+end
+
+function Dial_ChangeValue(value)
+  Dial.Caption = tostring(value)
+end
+
+-- ---------------------------------------------------------------------------------------------------
 -- 3-D check box (Kv3dCheck.Kv3dCheckCtrl.1) and die (KVDICE.KvdiceCtrl.1): every Click of the check
 -- box (mouse, Space or its mnemonic Alt+R) rolls the die, and the box's caption tells what came up.
 -- ---------------------------------------------------------------------------------------------------

@@ -151,6 +151,7 @@ void addAppDialogs(lua_State* L);   // lua_dialogs.cpp: message boxes, dialogs, 
 void pushDialogFields(lua_State* L, const std::vector<plat::ModalField>& fields);
 std::map<std::string, plat::ModalValue> toDialogValues(lua_State* L, int index);
 void addAppInput(lua_State* L);     // lua_input.cpp: mouse, keys, characters, focus
+void addAppPrint(lua_State* L);     // lua_print.cpp: printers and metafile pictures
 
 // Button captions of a message box type, in order, and the command id a caption stands for (0 when none).
 std::vector<std::string> buttonCaptions(plat::UINT type);

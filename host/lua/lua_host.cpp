@@ -57,6 +57,7 @@ void LuaHost::openLibraries() {
     binding::addAppCore(L);
     binding::addAppDialogs(L);
     binding::addAppInput(L);
+    binding::addAppPrint(L);
     lua_pushboolean(L, m_options.headless);
     lua_setfield(L, -2, "headless");
     lua_setglobal(L, "app");

@@ -43,6 +43,9 @@ Dc::Dc(Surface& surface, const DcOptions& options)
     , m_dpiX(options.dpiX > 0 ? options.dpiX : 96)
     , m_dpiY(options.dpiY > 0 ? options.dpiY : 96)
     , m_technology(options.technology)
+    , m_resolution(options.resolution)
+    , m_physicalSize(options.physicalSize)
+    , m_physicalOffset(options.physicalOffset)
 {
     updateClip();
 }
@@ -76,15 +79,19 @@ Dc::~Dc() = default;
 
 int Dc::getDeviceCaps(int index) const
 {
-    const int width = m_surface ? m_surface->width() : 0;
-    const int height = m_surface ? m_surface->height() : 0;
+    const int width = m_resolution.cx > 0 ? m_resolution.cx : m_surface ? m_surface->width() : 0;
+    const int height = m_resolution.cy > 0 ? m_resolution.cy : m_surface ? m_surface->height() : 0;
     switch (index) {
     case DRIVERVERSION: return 0x0400;
     case TECHNOLOGY: return m_technology;
     case HORZSIZE: return static_cast<int>(mulDivRound(width, 254, 10LL * m_dpiX));
     case VERTSIZE: return static_cast<int>(mulDivRound(height, 254, 10LL * m_dpiY));
-    case HORZRES: return width;
-    case VERTRES: return height;
+    case HORZRES: return m_resolution.cx > 0 ? m_resolution.cx : width;
+    case VERTRES: return m_resolution.cy > 0 ? m_resolution.cy : height;
+    case PHYSICALWIDTH: return m_physicalSize.cx;
+    case PHYSICALHEIGHT: return m_physicalSize.cy;
+    case PHYSICALOFFSETX: return m_physicalOffset.x;
+    case PHYSICALOFFSETY: return m_physicalOffset.y;
     case BITSPIXEL: return monoTarget() ? 1 : 32;
     case PLANES: return 1;
     case NUMBRUSHES:

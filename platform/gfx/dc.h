@@ -69,6 +69,12 @@ struct DcOptions {
     int dpiX = 96;
     int dpiY = 96;
     int technology = DT_RASDISPLAY;
+    // A device whose surface comes and goes (a printer's page) reports its own size: the drawable area
+    // (HORZRES, VERTRES), the whole sheet and the area's offset on it (PHYSICALWIDTH … OFFSETY).
+    // Zero sizes mean: the surface's size, no sheet.
+    Size resolution{};
+    Size physicalSize{};
+    Point physicalOffset{};
 };
 
 class Dc;
@@ -116,6 +122,8 @@ public:
     void setDeviceOrigin(Point origin);
     Point deviceOrigin() const { return m_origin; }
     void setBaseClip(std::optional<Region> surfaceClip);
+    // The surface changed size under the context (a print page starting or ending): the clip follows.
+    void surfaceChanged() { setBaseClip(m_baseClip); }
 
     // A bitmap that blits to this context without conversion: monochrome when the context draws into
     // a monochrome bitmap (as a fresh memory context does), 32-bit otherwise.
@@ -319,6 +327,9 @@ private:
     int m_dpiX = 96;
     int m_dpiY = 96;
     int m_technology = DT_RASDISPLAY;
+    Size m_resolution{};
+    Size m_physicalSize{};
+    Point m_physicalOffset{};
     int m_styleCounter = 0; // position in the dash pattern, carried along a polyline
     State m_state;
     std::vector<State> m_saved;

@@ -20,14 +20,15 @@ struct PrintSettings {
     std::string outputFile;               // empty: the configured print destination
     short paper = DMPAPER_A4;             // DMPAPER_A4 or DMPAPER_LETTER
     short orientation = DMORIENT_PORTRAIT;
-    int dpi = 300;                        // 150, 300 or 600
+    int dpi = 600;                        // 150, 300 or 600
     bool operator==(const PrintSettings&) const = default;
 };
 
 // Valid when paper, orientation and resolution are among the offered values.
 bool isValid(const PrintSettings& settings);
 
-// The settings start from $QUILLON_PRINT_FILE (output file) and the defaults above.
+// The settings start from $QUILLON_PRINT_FILE (output file), the paper of $QUILLON_PAPER ("a4",
+// "letter") or else of /etc/papersize, and the defaults above.
 PrintSettings printSettings();
 // False, changing nothing, for settings that are not valid.
 bool setPrintSettings(const PrintSettings& settings);

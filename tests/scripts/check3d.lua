@@ -3,7 +3,7 @@
 -- and loads its check boxes.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
-local bmp = dofile(here .. "support/bmp.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 
 local FACE, BACK, RED, BLUE, BLACK = 0xC8C8C8, 0xFFFFFF, 0x0000FF, 0xFF0000, 0x000000
 local f = app.form{name = "Checks", width = 6000, height = 3000}
@@ -129,7 +129,7 @@ check.eq(count(0x808080) > 0, true, "disabled: grey text")
 c.Enabled = true
 
 -- PictureGreyed is PictureGrayed under another name; it cannot be read at design time.
-local icon = app.loadPicture(bmp.write(check.scratch("g.bmp"), 4, 4, function() return RED end))
+local icon = app.loadPicture(pictures.bmp(check.scratch("g.bmp"), 4, 4, RED))
 c.PictureGreyed = icon
 check.eq(c.PictureGrayed.Type, 1, "set through the second name")
 check.eq(c.PictureGreyed.Type, 1, "read at run time")

@@ -3,8 +3,7 @@
 -- it, and a form that saves and loads its dice.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
-local bmp = dofile(here .. "support/bmp.lua")
-local ico = dofile(here .. "support/ico.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 
 local RED, GREEN, BLUE, WHITE, GREY = 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0xC0C0C0
 local f = app.form{name = "Dice", width = 6000, height = 3000}
@@ -49,9 +48,9 @@ check.eq(f:pixel(0, 0), GREY, "FillColor 0: the ambient back colour")
 d.FillColor = GREEN
 
 -- Face pictures: icons are refused; a bitmap is shown at its own size on FillColor, unrecoloured.
-local icon = app.loadPicture(ico.write(check.scratch("blue.ico"), 16, 16, BLUE))
+local icon = app.loadPicture(pictures.ico(check.scratch("blue.ico"), 16, 16, BLUE))
 check.errorNumber(function() d.Picture2 = icon end, 380, "an icon as a face")
-local face = app.loadPicture(bmp.write(check.scratch("white.bmp"), 20, 10, function() return WHITE end))
+local face = app.loadPicture(pictures.bmp(check.scratch("white.bmp"), 20, 10, WHITE))
 d.Picture2 = face
 d.Value = 2
 app.pump()
