@@ -194,7 +194,7 @@ end
 check.eq(hd.Value, 1, "a die stored with Value 9 shows 1")
 h:show()
 hb.BevelSize = 2
-hb.Picture = app.loadPicture(bmp.write(check.scratch("wall.bmp"), 40, 20, function() return RED end))
+hb.Picture = app.loadPicture(pictures.bmp(check.scratch("wall.bmp"), 40, 20, RED))
 app.pump()
 check.eq(hb.Width, (40 + 4) * 15, "AutoSize: the picture's width plus the bevel")
 check.eq(hb.Height, (20 + 4) * 15, "and its height")
