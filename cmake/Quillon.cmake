@@ -45,7 +45,10 @@ function(quillon_module NAME)
 endfunction()
 
 # quillon_fuzzer(<name> SOURCES <files…> [LIBS <targets…>])
-# A libFuzzer target; only built when QUILLON_FUZZ is on (clang, Asan build type).
+# A libFuzzer target; only built when QUILLON_FUZZ is on (clang, Asan build type). It also becomes the
+# CTest <name>_seeds, which starts it as scripts/fuzz does and runs it over fuzz/seeds/<name> only, so a
+# target that cannot start or fails on a seed fails the suite. Names are listed in fuzz/targets.txt
+# of the build folder (scripts/fuzz list).
 function(quillon_fuzzer NAME)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT QUILLON_FUZZ)
@@ -56,6 +59,13 @@ function(quillon_fuzzer NAME)
   target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${NAME} PRIVATE ${F_LIBS})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_test(NAME ${NAME}_seeds
+    COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run_seeds.sh $<TARGET_FILE:${NAME}> ${PROJECT_SOURCE_DIR}/fuzz/seeds/${NAME}
+            ${CMAKE_BINARY_DIR}/fuzz/seed-runs/${NAME})
+  set_tests_properties(${NAME}_seeds PROPERTIES
+    ENVIRONMENT "QUILLON_BACKEND=headless;QUILLON_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLON_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY QUILLON_FUZZ_TARGETS ${NAME})
 endfunction()
 
 # quillon_resources(<target> FILES <files…>)

@@ -21,6 +21,7 @@
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/reflect.h"
 #include "platform/ui/vkeys.h"
 #include "platform/ui/window.h"
 
@@ -306,6 +307,8 @@ void Form::resizeToClient() {
 
 LRESULT Form::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* form = static_cast<Form*>(plat::getProp(hwnd, "QuillonForm"));
+    // Commands, owner-draw and colour requests of a control's window go back to that control.
+    if (plat::LRESULT reflected = 0; plat::reflectMessage(hwnd, msg, wParam, lParam, reflected)) return reflected;
     if (form) {
         switch (msg) {
         case plat::WM_PAINT: form->onPaint(); return 0;
@@ -509,12 +512,14 @@ Site& Form::add(const std::string& progId, const std::string& name, const Placem
     // that still has no window is drawn by the host into a site window.
     const HWND parent = parentWindowOf(*site);
     HWND own = site->ownWindow();
+    const plat::UINT_PTR windowId = m_nextWindowId++;
     if (!own && site->controlObject()) {
-        own = site->controlObject()->inPlaceActivate(parent, site->pixelRect());
+        own = site->controlObject()->inPlaceActivate(parent, site->pixelRect(), windowId);
         site->setInPlaceWindow(own);
     }
     if (own) {
         if (plat::getParent(own) != parent) plat::setParent(own, parent);
+        if (plat::getDlgCtrlID(own) == 0) plat::setWindowLong(own, plat::GWL_ID, static_cast<plat::LONG>(windowId));
     } else {
         site->createSiteWindow(parent);
     }

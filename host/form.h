@@ -199,6 +199,8 @@ private:
     int m_modalDepth = 0;
     HWND m_hwnd = 0;
     std::vector<plat::com::RefPtr<Site>> m_sites;
+    // Child ids of control windows: unique, so messages that name a child by id reach one control.
+    plat::UINT_PTR m_nextWindowId = 0x100;
 };
 
 } // namespace host

@@ -7,9 +7,10 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/reflect.h"
+#include "platform/ui/window.h"
 
 #include <cmath>
-#include "platform/ui/window.h"
 
 namespace host {
 
@@ -208,7 +209,7 @@ bool Site::ambient(DISPID id, Variant& out) {
     case DISPID_AMBIENT_LOCALEID: out = Variant(static_cast<std::int32_t>(0x0409)); return true;
     case DISPID_AMBIENT_SCALEUNITS: out = Variant("Twip"); return true;
     case DISPID_AMBIENT_TEXTALIGN: out = Variant(std::int16_t{0}); return true;
-    case DISPID_AMBIENT_MESSAGEREFLECT: out = Variant(false); return true;
+    case DISPID_AMBIENT_MESSAGEREFLECT: out = Variant(true); return true; // the form reflects (Form::windowProc)
     case DISPID_AMBIENT_UIDEAD: out = Variant(m_form->modalDepth() > 0); return true;
     case DISPID_AMBIENT_SHOWGRABHANDLES:
     case DISPID_AMBIENT_SHOWHATCHING: out = Variant(m_form->designMode()); return true;
@@ -297,6 +298,8 @@ LRESULT Site::siteWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     if (site && msg == plat::WM_ERASEBKGND) return 1;
     if (site && msg == plat::WM_LBUTTONDOWN && !site->form().designMode()) plat::setFocus(hwnd);
+    // A site window holding other controls' windows reflects their messages as the form does.
+    if (plat::LRESULT reflected = 0; plat::reflectMessage(hwnd, msg, wParam, lParam, reflected)) return reflected;
     return plat::defWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -154,6 +154,23 @@ void CPanelCtrlBase::drawDesignOutlines(Dc& dc, const Rect& bounds) const
     drawDesignOutline(dc, m_pictureInsets.apply(bounds));
 }
 
+const Font& CPanelCtrlBase::captionFont()
+{
+    const com::FontDesc desc = font() ? font()->desc() : com::FontDesc{};
+    if (!m_fontMade || !(desc == m_fontDesc)) {
+        m_font = drawingFont(desc);
+        m_fontDesc = desc;
+        m_fontMade = true;
+    }
+    return m_font;
+}
+
+const Bitmap& CPanelCtrlBase::backBuffer(int width, int height)
+{
+    if (m_backBuffer.isNull() || m_backBuffer.width() != width || m_backBuffer.height() != height) m_backBuffer = Bitmap(width, height);
+    return m_backBuffer;
+}
+
 COLORREF CPanelCtrlBase::disabledTextColor() const
 {
     const COLORREF grey = sysColor(COLOR_GRAYTEXT);

@@ -18,6 +18,7 @@
 //   WM_DESTROY        the window's design rectangles removed
 
 #include "frame/suite_ctrl_base.h"
+#include "platform/gfx/bitmap.h"
 #include "panel/design_rects.h"
 #include "panel/insets.h"
 #include "panel/panel_font.h"
@@ -79,6 +80,10 @@ protected:
     // The text colour of a disabled control at run time: grey text, or 0x808080 when the grey is
     // the caption's background.
     plat::COLORREF disabledTextColor() const;
+    // The stock font as a drawing font, made again only when the font object's description changed.
+    const plat::Font& captionFont();
+    // The off-screen bitmap every paint composes in, kept between paints of the same size.
+    const plat::Bitmap& backBuffer(int width, int height);
 
     Insets m_captionInsets, m_pictureInsets;
     std::array<std::uint32_t, 6> m_colors{};
@@ -93,6 +98,10 @@ private:
 
     RectDrag m_drag;
     int m_hitZone = kOutside;
+    plat::com::FontDesc m_fontDesc;
+    plat::Font m_font;
+    bool m_fontMade = false;
+    plat::Bitmap m_backBuffer;
 };
 
 } // namespace panel

@@ -133,7 +133,9 @@ void CKvAnimatCtrl::onAmbientPropertyChange(DISPID id)
         if (designMode()) {
             leaveScheduler();
         } else {
+            // The same object goes on running: it joins as a control loaded for run time would.
             panel::moduleDesignRects().remove(m_hWnd);
+            rejoinScheduler();
         }
         invalidateControl();
     }

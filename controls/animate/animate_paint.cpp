@@ -67,9 +67,8 @@ void CKvAnimatCtrl::paint(Dc& target, const Rect& bounds)
 
     const int w = bounds.width(), h = bounds.height();
     if (w <= 0 || h <= 0) return;
-    Bitmap buffer(w + 1, h + 1);
     Dc mem = Dc::createCompatible(nullptr);
-    auto bitmapGuard = mem.select(buffer);
+    auto bitmapGuard = mem.select(backBuffer(w + 1, h + 1));
     const Rect face{0, 0, w, h};
     mem.fillRect(Rect{0, 0, w + 1, h + 1}, Brush(translateColor(m_colors[panel::kOuterFillColor])));
     panel::drawFrame(mem, face, frameColors());
@@ -85,8 +84,7 @@ void CKvAnimatCtrl::paint(Dc& target, const Rect& bounds)
 
     const std::string caption = text();
     if (font() && !caption.empty()) {
-        const Font textFont = panel::drawingFont(font()->desc());
-        auto fontGuard = mem.select(textFont);
+        auto fontGuard = mem.select(captionFont());
         Rect box = captionRect(face);
         UINT format = m_multiLine ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
         if (m_alignment == 1) format |= DT_RIGHT;

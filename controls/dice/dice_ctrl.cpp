@@ -65,6 +65,7 @@ void CKvDiceCtrl::setDefaults()
     m_autoSize = true;
     m_colors = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, plat::sysColor(plat::COLOR_BTNFACE)};
     m_sizing = false;
+    m_imageStale = true;
 }
 
 void CKvDiceCtrl::onResetState()
@@ -83,7 +84,7 @@ void CKvDiceCtrl::setValue(std::int16_t v)
     // A disabled die keeps its face: a program may go on "rolling" without it changing.
     if (!enabled()) return;
     m_value = v;
-    propertyChanged(dispid::Value);
+    imageChanged(dispid::Value);
 }
 
 RefPtr<IPictureDisp> CKvDiceCtrl::pictureOf(int n)
@@ -96,18 +97,18 @@ RefPtr<IPictureDisp> CKvDiceCtrl::pictureOf(int n)
 void CKvDiceCtrl::setPictureOf(int n, RefPtr<IPictureDisp> p)
 {
     const std::int16_t type = p ? p->pictureType() : plat::com::PICTYPE_NONE;
-    if (type != plat::com::PICTYPE_NONE && type != plat::com::PICTYPE_BITMAP)
+    if (type != plat::com::PICTYPE_NONE && type != plat::com::PICTYPE_UNINITIALIZED && type != plat::com::PICTYPE_BITMAP)
         raiseError(static_cast<int>(HostError::InvalidPropertyValue));
     const auto i = static_cast<std::size_t>(n - 1);
     m_pictures[i].setPicture(p ? std::move(p) : plat::com::emptyPicture());
     m_floodOk[i] = false;
-    propertyChanged(dispid::Picture1 + n - 1);
+    imageChanged(dispid::Picture1 + n - 1);
 }
 
 void CKvDiceCtrl::setAutoSize(bool v)
 {
     m_autoSize = v;
-    propertyChanged(dispid::AutoSize);
+    imageChanged(dispid::AutoSize);
 }
 
 void CKvDiceCtrl::setColorOf(int i, std::uint32_t v)
@@ -115,7 +116,20 @@ void CKvDiceCtrl::setColorOf(int i, std::uint32_t v)
     m_colors[static_cast<std::size_t>(i)] = v;
     static constexpr plat::com::DISPID kIds[] = {dispid::TopSideColor, dispid::RightSideColor, dispid::LeftSideColor,
                                                  dispid::FillColor};
-    propertyChanged(kIds[i]);
+    imageChanged(kIds[i]);
+}
+
+void CKvDiceCtrl::imageChanged(plat::com::DISPID id)
+{
+    m_imageStale = true;
+    propertyChanged(id);
+}
+
+void CKvDiceCtrl::onAmbientPropertyChange(plat::com::DISPID id)
+{
+    CSuiteCtrlBase::onAmbientPropertyChange(id);
+    m_imageStale = true;
+    invalidateControl();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -126,6 +140,7 @@ void CKvDiceCtrl::doPropExchange(plat::com::PropExchange& px)
 {
     CSuiteCtrlBase::doPropExchange(px);
     const bool loading = px.isLoading();
+    if (loading) m_imageStale = true;
 
     // Absent values keep what construction gave; a stored face number outside 1..6 would name a face
     // the die does not have and loads as 1.

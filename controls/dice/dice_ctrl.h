@@ -81,6 +81,8 @@ protected:
     void onResetState() override;
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;
+    // The container's back colour is the ground when FillColor is 0.
+    void onAmbientPropertyChange(plat::com::DISPID id) override;
     plat::com::DISPID mouseIconDispid() const override { return dispid::MouseIcon; }
     plat::com::DISPID mousePointerDispid() const override { return dispid::MousePointer; }
 
@@ -89,6 +91,8 @@ private:
     plat::com::RefPtr<plat::com::IPictureDisp> pictureOf(int n);
     void setPictureOf(int n, plat::com::RefPtr<plat::com::IPictureDisp> p);
     void setColorOf(int i, std::uint32_t v);
+    // A property the image shows changed: modified, announced, composed again at the next paint.
+    void imageChanged(plat::com::DISPID id);
     plat::COLORREF groundColor() const;
     // Asks the container for a 64 x 64 pixel control (through the extender, so the form knows).
     void requestImageSize();
@@ -98,6 +102,9 @@ private:
     std::array<bool, kFaces> m_floodOk{true, true, true, true, true, true};
     bool m_autoSize = true;
     std::array<std::uint32_t, 4> m_colors{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xC0C0C0};
+    // The composed image, kept until a property it depends on changes: most paints only copy it.
+    plat::Bitmap m_image;
+    bool m_imageStale = true;
     // Set while the control changes its own size, so the paint that the change causes does not ask
     // again.
     bool m_sizing = false;

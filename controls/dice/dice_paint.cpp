@@ -86,9 +86,12 @@ void CKvDiceCtrl::onDraw(Dc& dc, const Rect& bounds, const Rect&)
     // image is made at the display's depth rather than compatible with it).
     const Dc screen = Dc::createCompatible(nullptr);
     Dc mem = Dc::createCompatible(&screen);
-    const Bitmap image = Bitmap::create(kImageSize, kImageSize, 32);
-    auto guard = mem.select(image);
-    composeImage(mem);
+    if (m_image.isNull()) m_image = Bitmap::create(kImageSize, kImageSize, 32);
+    auto guard = mem.select(m_image);
+    if (m_imageStale) {
+        composeImage(mem);
+        m_imageStale = false;
+    }
 
     if (m_autoSize) {
         // Anything of the control beyond the die (a container that keeps its own size) is ground.

@@ -25,9 +25,8 @@ void CKvMarqueCtrl::paint(Dc& target, const Rect& bounds)
     const bool run = !designMode();
 
     // 1. Everything is composed off-screen and copied once, so the scrolling caption never flickers.
-    Bitmap buffer(w, h);
     Dc mem = Dc::createCompatible(nullptr);
-    auto bitmapGuard = mem.select(buffer);
+    auto bitmapGuard = mem.select(backBuffer(w, h));
     const Rect face{0, 0, w, h};
 
     // 2. The picture: the cycle's current one, the first at design time or with a static picture, and
@@ -62,9 +61,7 @@ void CKvMarqueCtrl::paint(Dc& target, const Rect& bounds)
     // 6. The caption, moved one space's width per run-time paint and wrapped at the rectangle's edges.
     const std::string caption = text();
     if (!caption.empty()) {
-        const com::FontDesc desc = font() ? font()->desc() : com::FontDesc{};
-        const Font textFont = panel::drawingFont(desc);
-        auto fontGuard = mem.select(textFont);
+        auto fontGuard = mem.select(captionFont());
         const Rect box = captionRect(face);
         mem.setBkColor(translateColor(m_colors[panel::kTextFillColor]));
         mem.setBkMode(m_fontTransparent ? TRANSPARENT : OPAQUE);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "editor/model/rc_error.h"
+#include "platform/fs/paths.h"
 
 namespace tramlex {
 namespace {
@@ -40,11 +41,18 @@ private:
     int m_fd;
 };
 
+// The file a user-given path names on disk: "C:\\proj\\app.rc", a UNC name or a native path, through the
+// platform's one translation. Text it cannot translate is used as it stands.
+std::string onDisk(const std::string& path) {
+    auto native = plat::fs::nativePath(path);
+    return native ? native.path : path;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, std::string_view bytes) {
     try {
-        m_file = std::make_unique<plat::sys::AtomicFile>(std::move(target), bytes);
+        m_file = std::make_unique<plat::sys::AtomicFile>(onDisk(target), bytes);
     } catch (const plat::sys::FileError& e) {
         throw RcError(RcError::Kind::Io, e.what());
     }
@@ -60,7 +68,7 @@ void AtomicFile::commit() {
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(onDisk(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return false;
         fail("cannot open", path, errno);

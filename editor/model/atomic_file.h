@@ -12,7 +12,8 @@ namespace tramlex {
 // The platform's atomic file with the editor's errors.
 class AtomicFile {
 public:
-    // Writes and flushes bytes into a temporary file in the target's folder. Throws RcError(Io).
+    // Writes and flushes bytes into a temporary file in the target's folder. The target is a user-given
+    // path: DOS, UNC or native. Throws RcError(Io).
     AtomicFile(std::string target, std::string_view bytes);
     // Renames the staged file over the target and flushes the folder. Throws RcError(Io).
     void commit();
@@ -21,7 +22,7 @@ private:
     std::unique_ptr<plat::sys::AtomicFile> m_file;
 };
 
-// Reads a whole file. Returns false (and leaves bytes empty) when there is no file at path; throws
+// Reads a whole file (DOS, UNC or native path). Returns false (and leaves bytes empty) when there is no file at path; throws
 // RcError(Io) for any other failure.
 bool readWholeFile(const std::string& path, std::string& bytes);
 

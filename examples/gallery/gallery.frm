@@ -198,4 +198,136 @@ Begin Quillon.Form Gallery
       SceenUpdate = -1
       TextColor = &H80000008&
    End
+   Begin KVDIAL.KvDialCtrl.1 Dial
+      Width = 1800
+      Height = 1800
+      Tag = "Dial: turn it with the mouse or the arrow keys; the slider turns it too"
+      _Version = 65536
+      BackColor = &H8000000F&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      Caption = "0"
+      AutoSize = 0
+      BorderColor = 0
+      BorderStyle = 0
+      DialBorderColor = 0
+      DialBorderStyle = 1
+      DialColor = 14737632
+      DialRadius = 90
+      DialVisible = -1
+      Direction = 0
+      IndicatorColor = 128
+      IndicatorInner = 65
+      IndicatorOuter = 80
+      IndicatorStyle = 2
+      MaxDegrees = 585
+      MaxValue = 100
+      MinDegrees = 315
+      MinValue = 0
+      NeedleWidth = 1
+      PicAlignment = 0
+      PicVAlignment = 0
+      ReadOnly = 0
+      Steps = 101
+      TextColor = 0
+      TickMarkColor = 4210752
+      TickMarkInner = 88
+      TickMarkOuter = 100
+      TickMarkWidth = 1
+      Ticks = 11
+      Value = 0
+      WallPaper = 0
+      WrapAround = 0
+      MousePointer = 0
+   End
+   Begin ZB2SLID.ZB2SlidCtrl.1 Pad
+      Width = 1800
+      Height = 1800
+      Tag = "2-D slider: drag the knob, click beside it or use the arrow keys; across turns the dial"
+      _Version = 65536
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      Enabled = -1
+      Appearance = 1
+      MousePointer = 0
+      xmin = 0
+      ymin = 0
+      xmax = 100
+      ymax = 100
+      xValue = 0
+      yValue = 0
+      xLargeUp = 10
+      yLargeUp = 10
+      xLargeDown = 10
+      yLargeDown = 10
+      xSmallUp = 1
+      ySmallUp = 1
+      xSmallDown = 1
+      ySmallDown = 1
+      MouseAction = 0
+      Autosize = -1
+      WallPaper = 2
+   End
+   Begin Kv3dCheck.Kv3dCheckCtrl.1 Roll
+      Tag = "3-D check box: click it (or Alt+R, or Space) to roll the die beside it"
+      Width = 2700
+      Height = 540
+      Caption = "&Roll the die"
+      BackColor = &H80000005&
+      ForeColor = &H80000012&
+      Enabled = -1
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 9.75
+      EndProperty
+      Alignment = 0
+      AutoSize = -1
+      BevelSize = 2
+      BevelStyle = 1
+      BoxSize = 14
+      BorderColor = &H80000006&
+      BorderStyle = 1
+      FillColor = &H8000000F&
+      FontStyle = 0
+      FontTransparent = -1
+      LightColor = &H80000014&
+      Multiline = 0
+      ShadowColor = &H80000010&
+      TextColor = &H80000012&
+      WallPaper = 1
+      Value = 0
+      BoxAlignment = 0
+      DataStyle = 0
+      DataStyleCaseSens = 0
+      CheckBox2d = 0
+      MousePointer = 0
+   End
+   Begin KVDICE.KvdiceCtrl.1 Die
+      Tag = "Die: its Value is set by the check box's Click"
+      Width = 960
+      Height = 960
+      BackColor = &H8000000F&
+      Enabled = -1
+      Value = 6
+      AutoSize = -1
+      TopSideColor = &HFFFFFF&
+      RightSideColor = &HE0E0E0&
+      LeftSideColor = &HC0C0C0&
+      FillColor = &H8000&
+      FloodOk1 = -1
+      FloodOk2 = -1
+      FloodOk3 = -1
+      FloodOk4 = -1
+      FloodOk5 = -1
+      FloodOk6 = -1
+      MousePointer = 0
+   End
 End

@@ -161,3 +161,26 @@ function Chart_DblClick()
   Gallery.caption = ("Chart printed to %s, picture in chart.wmf"):format(
     configured and (os.getenv("QUILLON_PRINT_FILE") or "the print command") or "chart.pdf")
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Dial (KVDIAL.KvDialCtrl.1) and 2-D slider (ZB2SLID.ZB2SlidCtrl.1): moving the slider's knob across
+-- turns the dial to the same value; the dial shows its value in its centre however it was turned.
+-- ---------------------------------------------------------------------------------------------------
+
+function Pad_Change()
+  Dial.Value = Pad.XValue
+end
+
+function Dial_ChangeValue(value)
+  Dial.Caption = tostring(value)
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- 3-D check box (Kv3dCheck.Kv3dCheckCtrl.1) and die (KVDICE.KvdiceCtrl.1): every Click of the check
+-- box (mouse, Space or its mnemonic Alt+R) rolls the die, and the box's caption tells what came up.
+-- ---------------------------------------------------------------------------------------------------
+
+function Roll_Click()
+  Die.Value = math.random(6)
+  Roll.Caption = "&Roll the die: " .. Die.Value
+end

@@ -21,6 +21,7 @@
 
 namespace plat {
 
+// The attribute masks of LB_DIR and CB_DIR; the list box header takes them from here.
 constexpr UINT DDL_READWRITE = 0x0000;
 constexpr UINT DDL_READONLY = 0x0001;
 constexpr UINT DDL_HIDDEN = 0x0002;

@@ -626,7 +626,9 @@ bool DcPainter::floodFill(Point seed, COLORREF color, UINT type)
     auto mark = [&](int x, int y) -> std::uint8_t& {
         return seen[static_cast<std::size_t>(y - area.top) * w + static_cast<std::size_t>(x - area.left)];
     };
-    auto ok = [&](int x, int y) { return area.contains({x, y}) && !mark(x, y) && visible(x, y) && matches(x, y); };
+    // Under a single clip rectangle its bounds say all; only a complex clip needs the per-pixel test.
+    const bool oneRect = m_dc.m_effClip.rects().size() == 1;
+    auto ok = [&](int x, int y) { return area.contains({x, y}) && !mark(x, y) && (oneRect || visible(x, y)) && matches(x, y); };
     std::vector<Region::Span> spans;
     std::vector<Point> stack{seed};
     while (!stack.empty()) {

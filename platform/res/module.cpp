@@ -12,9 +12,18 @@
 
 #include "platform/res/resources.h"
 
+// Defined by the program when it is a libFuzzer target; absent (null) in every other program.
+extern "C" __attribute__((weak)) int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 namespace plat::res {
 
 namespace {
+
+// Under libFuzzer every module carries coverage counters that the fuzzer keeps reading after each
+// input; unmapping a freed module would pull them away mid-run, and the fuzzer would crash in its own
+// feature collection. A fuzzing process therefore keeps a module mapped once loaded (its slot in the
+// table is still freed, and loading it again finds it as it was left).
+int openFlags() { return RTLD_NOW | RTLD_LOCAL | (&LLVMFuzzerTestOneInput != nullptr ? RTLD_NODELETE : 0); }
 
 struct Slot {
     void* dl = nullptr;
@@ -176,7 +185,7 @@ HMODULE loadLibrary(std::string_view nameOrPath) {
         ++lookup(t, h)->refs;
         return h;
     }
-    void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* dl = dlopen(path.c_str(), openFlags());
     if (!dl) {
         const char* e = dlerror();
         t_lastError = e ? e : "cannot load " + path;

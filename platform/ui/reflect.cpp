@@ -2,7 +2,7 @@
 
 #include "platform/ui/reflect.h"
 
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/window.h"
 
 namespace plat {

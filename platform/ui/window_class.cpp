@@ -54,7 +54,6 @@ std::shared_ptr<WindowClass> findClassByName(std::string_view name)
     auto& classes = state().classes;
     const std::string key = lowerKey(name);
     auto it = classes.find(key);
-    if (it == classes.end() && registerSystemClass(key)) it = classes.find(key);
     return it == classes.end() ? nullptr : it->second;
 }
 } // namespace ui

@@ -3,12 +3,12 @@
 -- skipped, and the frame count keeps its limits and the playing range.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
-local bitmaps = dofile(here .. "support/bitmaps.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 
 local RED, BLUE, GREEN = 0x0000FF, 0xFF0000, 0x00FF00
-local red = app.loadPicture(bitmaps.solid(check.scratch("red.bmp"), 8, 8, RED))
-local blue = app.loadPicture(bitmaps.solid(check.scratch("blue.bmp"), 8, 8, BLUE))
-local green = app.loadPicture(bitmaps.solid(check.scratch("green.bmp"), 8, 8, GREEN))
+local red = app.loadPicture(pictures.bmp(check.scratch("red.bmp"), 8, 8, RED))
+local blue = app.loadPicture(pictures.bmp(check.scratch("blue.bmp"), 8, 8, BLUE))
+local green = app.loadPicture(pictures.bmp(check.scratch("green.bmp"), 8, 8, GREEN))
 
 local f = app.form{name = "Film", width = 3000, height = 1500}
 -- 100 x 50 pixels; the frame is drawn between the default insets: (21, 7) to (79, 20).

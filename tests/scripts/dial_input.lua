@@ -98,3 +98,14 @@ app.mouse(d, "click", 50, 10)
 app.key(d, "press", 0x23)
 check.eq(d.Value, 30, "ReadOnly")
 f:close()
+
+-- A ChangeValue handler that closes the form under a press or a key: the dial stops at once.
+for _, action in ipairs{function(d) app.mouse(d, "down", 50, 10) end, function(d) app.key(d, "down", 0x25) end} do
+  local g = app.form{name = "Gone", width = 3000, height = 3000}
+  local k = g:add("KVDIAL.KvDialCtrl.1", "Gone1", {left = 0, top = 0, width = 1500, height = 1500})
+  g:show()
+  local closed = 0
+  function Gone1_ChangeValue() closed = closed + 1; g:close() end
+  action(k)
+  check.eq(closed, 1, "the form closed from ChangeValue")
+end

@@ -91,18 +91,18 @@ check.eq(pointsTo(225), true, "the indicator shows the value the handler gave")
 f:close()
 
 -- AutoSize: the dial takes its picture's size, whole even past 65536 himetric units (2478 pixels).
-local bmp = dofile(arg[0]:match("^(.*/)") .. "support/bmp.lua")
+local pictures = dofile(arg[0]:match("^(.*/)") .. "support/pictures.lua")
 local g = app.form{name = "Sized", width = 3000, height = 3000}
 local a = g:add("KVDIAL.KvDialCtrl.1", "Auto", {left = 0, top = 0, width = 1500, height = 1500})
 g:show()
 local dir = check.scratch("")
 for _, size in ipairs{{30, 20}, {2500, 4}} do
-  a.Picture = app.loadPicture(bmp.write(dir .. "p" .. size[1] .. ".bmp", size[1], size[2], function() return 0x336699 end))
+  a.Picture = app.loadPicture(pictures.bmp(dir .. "p" .. size[1] .. ".bmp", size[1], size[2], 0x336699))
   a.AutoSize = true
   g:pixel(0, 0) -- paints, and the dial sizes itself
   check.eq(a.Width, size[1] * 15, "AutoSize width for " .. size[1] .. " pixels")
   check.eq(a.Height, size[2] * 15, "AutoSize height for " .. size[1] .. " pixels")
   a.AutoSize = false
 end
-check.errorNumber(function() a.Picture = app.loadPicture(arg[0]:match("^(.*/)") .. "../../fuzz/seeds/fuzz_ico/two.ico") end, 380, "an icon as Picture")
+check.errorNumber(function() a.Picture = app.loadPicture(pictures.ico(dir .. "i.ico", 16, 16, 0xFF)) end, 380, "an icon as Picture")
 g:close()

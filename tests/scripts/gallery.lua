@@ -48,3 +48,11 @@ app.advance(3000)
 check.eq(DigitalClock.Second ~= second, true, "the digital clock runs")
 check.eq(g.caption, "Quillon controls at 14:21", "the caption follows the minute")
 check.eq(AnalogClock.Style ~= style, true, "the alarm flipped the analog face")
+
+-- The slider's knob dragged across turns the dial, which shows its value.
+app.mouse(Pad, "down", 8, 8)
+app.mouse(Pad, "move", 60, 8)
+app.mouse(Pad, "up", 60, 8)
+check.eq(Pad.XValue > 0, true, "the slider moved")
+check.eq(Dial.Value, Pad.XValue, "the slider turned the dial")
+check.eq(Dial.Caption, tostring(Pad.XValue), "the dial shows its value")

@@ -2,7 +2,7 @@
 -- an inset, and a save and load that brings every property back.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
-local bitmaps = dofile(here .. "support/bitmaps.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 
 local BLACK, FILL = 0, 0x00FFFF
 local f = app.form{name = "Design", width = 3000, height = 1500}
@@ -41,7 +41,7 @@ app.mouse(m, "up", 45, 14, "right")
 
 -- Save and load: everything comes back, insets through their setters.
 f.designMode = false
-local red = app.loadPicture(bitmaps.solid(check.scratch("red.bmp"), 8, 8, 0x0000FF))
+local red = app.loadPicture(pictures.bmp(check.scratch("red.bmp"), 8, 8, 0x0000FF))
 m.Picture2 = red
 m.Autosize = false
 m.FontTransparent = false

@@ -2,7 +2,7 @@
 -- the cycle of pictures with an empty one standing in for the first, and the caption rectangle.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
-local bitmaps = dofile(here .. "support/bitmaps.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 
 local RED, BLUE, GREY, WHITE = 0x0000FF, 0xFF0000, 0x808080, 0xFFFFFF
 local BORDER, LIGHT, SHADOW, FILL = 0x000080, 0x00FF00, 0x800080, 0x00FFFF
@@ -29,8 +29,8 @@ for _, c in ipairs{
 end
 
 -- A 20 x 10 picture at its natural size from the top-left insets: 150 twips are 10 pixels.
-local red = app.loadPicture(bitmaps.solid(check.scratch("red.bmp"), 20, 10, RED))
-local blue = app.loadPicture(bitmaps.solid(check.scratch("blue.bmp"), 20, 10, BLUE))
+local red = app.loadPicture(pictures.bmp(check.scratch("red.bmp"), 20, 10, RED))
+local blue = app.loadPicture(pictures.bmp(check.scratch("blue.bmp"), 20, 10, BLUE))
 m.Interval = 0
 m.PictureLeft = 150
 m.PictureTop = 150
@@ -78,7 +78,7 @@ for _, stop in ipairs{0, -5} do
   check.eq(f:pixel(12, 12), before, "interval " .. stop .. " stops the cycle")
 end
 
-check.errorNumber(function() m.Picture2 = app.loadPicture(bitmaps.icon(check.scratch("icon.ico"), 16, 16, RED)) end, 380, "an icon is no bitmap")
+check.errorNumber(function() m.Picture2 = app.loadPicture(pictures.ico(check.scratch("icon.ico"), 16, 16, RED)) end, 380, "an icon is no bitmap")
 check.errorNumber(function() m.FontStyle = 5 end, 380, "FontStyle 5")
 check.errorNumber(function() m.Direction = 2 end, 380, "Direction 2")
 m.Style = 7

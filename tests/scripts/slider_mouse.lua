@@ -2,7 +2,7 @@
 -- the edge, snapping with pictures of known size, a slider as tall as its button, the ground from the
 -- form's colour answer and the button over its mask.
 local check = dofile(arg[0]:match("^(.*/)") .. "support/check.lua")
-local bmp = dofile(arg[0]:match("^(.*/)") .. "support/bmp.lua")
+local pictures = dofile(arg[0]:match("^(.*/)") .. "support/pictures.lua")
 
 local f = app.form{name = "Mouse", width = 4500, height = 3000}
 f.BackColor = 0x00FF00
@@ -69,9 +69,9 @@ check.eq(f:pixel(10 + 84 + 8, 10 + 8) ~= 0x0000FF, true, "the button at the righ
 -- Pictures of known size: a 20 x 20 button on a control 70 pixels wide is 50 pixels of travel.
 f.BackColor = 0x00FF00
 local dir = check.scratch("")
-local button = app.loadPicture(bmp.write(dir .. "button.bmp", 20, 20, function() return 0x0000FF end))
-local mask = app.loadPicture(bmp.write(dir .. "mask.bmp", 20, 20, function() return 0 end))
-local slide = app.loadPicture(bmp.write(dir .. "slide.bmp", 8, 8, function() return 0x808080 end))
+local button = app.loadPicture(pictures.bmp(dir .. "button.bmp", 20, 20, 0x0000FF))
+local mask = app.loadPicture(pictures.bmp(dir .. "mask.bmp", 20, 20, 0))
+local slide = app.loadPicture(pictures.bmp(dir .. "slide.bmp", 8, 8, 0x808080))
 local t = f:add("ZB2SLID.ZB2SlidCtrl.1", "Snap", {left = 1800, top = 150, width = 1050, height = 600})
 t.PictureButton, t.PictureMask, t.PictureSlide = button, mask, slide
 local function buttonLeft()
@@ -107,3 +107,27 @@ check.eq(flat.YValue, 0, "and YValue stays at YMin")
 flat.XValue = 100
 check.eq(f:pixel(120 + 55, 80 + 10), 0x0000FF, "the button follows XValue")
 f:close()
+
+-- BitBlt wallpaper with Autosize: the control takes the slide's size plus a button's, once.
+local g = app.form{name = "Grow", width = 3000, height = 3000}
+local a = g:add("ZB2SLID.ZB2SlidCtrl.1", "Grown", {left = 0, top = 0, width = 1500, height = 1500})
+a.PictureButton, a.PictureMask = button, mask
+a.PictureSlide = app.loadPicture(pictures.bmp(dir .. "wide.bmp", 40, 10, 0x808080))
+a.WallPaper = 1
+g:show()
+check.eq(a.Width, (40 + 20) * 15, "Autosize: the slide's width and a button's")
+check.eq(a.Height, (10 + 20) * 15, "Autosize: the slide's height and a button's")
+a.Width, a.Height = 1500, 1500
+g:pixel(0, 0)
+check.eq(a.Width, 1500, "only once")
+g:close()
+
+-- A Change handler that closes the form in the middle of a drag: the slider stops at once.
+local h = app.form{name = "Gone", width = 3000, height = 3000}
+local k = h:add("ZB2SLID.ZB2SlidCtrl.1", "Kill", {left = 0, top = 0, width = 1500, height = 1500})
+h:show()
+local closed = 0
+function Kill_Change() closed = closed + 1; h:close() end
+app.mouse(k, "down", 8, 8)
+app.mouse(k, "move", 60, 8)
+check.eq(closed, 1, "the form closed from Change while dragging")

@@ -1,12 +1,12 @@
 -- A form with a 2-D slider saves and loads under the slider's own lower-case names, each written
 -- once; pictures come back; stored values a setter would refuse load as its rule or the default.
 local check = dofile(arg[0]:match("^(.*/)") .. "support/check.lua")
-local bmp = dofile(arg[0]:match("^(.*/)") .. "support/bmp.lua")
+local pictures = dofile(arg[0]:match("^(.*/)") .. "support/pictures.lua")
 
 local f = app.form{name = "Kept", width = 3000, height = 3000}
 local s = f:add("ZB2SLID.ZB2SlidCtrl.1", "Pad", {left = 150, top = 150, width = 1500, height = 1200})
 local dir = check.scratch("")
-s.PictureButton = app.loadPicture(bmp.write(dir .. "knob.bmp", 12, 12, function() return 0x00FFFF end))
+s.PictureButton = app.loadPicture(pictures.bmp(dir .. "knob.bmp", 12, 12, 0x00FFFF))
 local order = {{"XMin", 5}, {"YMin", 10}, {"XMax", 300}, {"YMax", 40}, {"XValue", 120}, {"YValue", 30}, {"XLargeUp", 7},
                {"YLargeUp", 8}, {"XLargeDown", 9}, {"YLargeDown", 11}, {"XSmallUp", 2}, {"YSmallUp", 3}, {"XSmallDown", 4},
                {"YSmallDown", 6}, {"MouseAction", 1}, {"Autosize", false}, {"WallPaper", 2}}

@@ -16,8 +16,9 @@ for _, name in ipairs{"XMin", "YMin", "XMax", "YMax", "XValue", "YValue", "XLarg
   check.errorNumber(function() s[name] = -1 end, 380, name .. " = -1")
   check.eq(s[name], before, name .. " kept")
 end
-local here = arg[0]:match("^(.*/)")
-check.errorNumber(function() s.PictureButton = app.loadPicture(here .. "../../fuzz/seeds/fuzz_ico/two.ico") end, 380, "an icon as button")
+local pictures = dofile(arg[0]:match("^(.*/)") .. "support/pictures.lua")
+local icon = pictures.ico(check.scratch("knob.ico"), 16, 16, 0xFF)
+check.errorNumber(function() s.PictureButton = app.loadPicture(icon) end, 380, "an icon as button")
 check.errorNumber(function() s.MousePointer = 16 end, 380, "MousePointer = 16")
 s.XMin = 10
 s.XMax = 10

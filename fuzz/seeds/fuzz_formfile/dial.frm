@@ -64,7 +64,5 @@ Begin Quillon.Form Saved
       WallPaper = 0
       WrapAround = -1
       MousePointer = 0
-      Picture = "dial.frx":0000
-      MouseIcon = "dial.frx":0005
    End
 End

@@ -25,16 +25,12 @@ Begin Quillon.Form Kept
       Enabled = -1
       Appearance = 1
       MousePointer = 0
-      MouseIcon = "slider.frx":0000
       xmin = 5
       ymin = 10
       xmax = 300
       ymax = 40
       xValue = 120
       yValue = 30
-      PictureSlide = "slider.frx":0005
-      PictureButton = "slider.frx":000A
-      PictureMask = "slider.frx":01F5
       xLargeUp = 7
       yLargeUp = 8
       xLargeDown = 9

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/com/dispatch.h"
 #include "platform/com/events.h"
@@ -77,8 +78,10 @@ public:
     // control's metafile rendering.
     virtual void draw(Dc& dc, const Rect& bounds) = 0;
     // In-place activation: the control's window as a child of `parent` at `rect` (parent client
-    // coordinates). Returns the window, or 0 when it cannot be made. Deactivation destroys it.
-    virtual HWND inPlaceActivate(HWND parent, const Rect& rect) = 0;
+    // coordinates), with the child id `id` (a container gives each control its own, so messages that
+    // name a child by id only, such as WM_MEASUREITEM, reach the right one). Returns the window, or 0
+    // when it cannot be made. Deactivation destroys it.
+    virtual HWND inPlaceActivate(HWND parent, const Rect& rect, UINT_PTR id = 0) = 0;
     virtual void inPlaceDeactivate() = 0;
     virtual void setObjectRect(const Rect& rect) = 0;
     // The host's message loop offers each key message here before its dialog manager sees it.
@@ -110,7 +113,7 @@ public:
     void freezeEvents(bool freeze) override;
     RefPtr<IConnectionPoint> findConnectionPoint(const Guid& iid) override;
     void draw(Dc& dc, const Rect& bounds) override;
-    HWND inPlaceActivate(HWND parent, const Rect& rect) override;
+    HWND inPlaceActivate(HWND parent, const Rect& rect, UINT_PTR id = 0) override;
     void inPlaceDeactivate() override;
     void setObjectRect(const Rect& rect) override;
     bool preTranslateMessage(const MSG& msg) override;
@@ -222,7 +225,18 @@ protected:
     //   WM_CHAR                  onChar                     KeyPress; KeyAscii 0 swallows it
     //   WM_SETCURSOR             onSetCursor                not handled (class cursor)
     //   WM_DESTROY                                          hWnd reads 0 from here on
+    //
+    // A control that superclasses a standard class (superclassName) gets that class's behaviour as
+    // its default: painting, erasing, sizing and everything unhandled go to the class's procedure, and
+    // the mouse handlers fire their stock events before it runs. Messages a container reflects
+    // (OCM__BASE + WM_COMMAND, WM_DRAWITEM, WM_CTLCOLOR…) arrive here like any other.
     virtual LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The default handling: the superclassed class's procedure, or defWindowProc.
+    LRESULT defaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The standard window class ("LISTBOX", "COMBOBOX", …) the control's window superclasses; empty
+    // for a plain control window.
+    virtual std::string_view superclassName() const { return {}; }
+    bool superclassed() const { return m_superProc != nullptr; }
     virtual void onSize(Size size) { (void)size; }
     virtual void onMouseDown(std::int16_t button, Point p, WPARAM keys);
     virtual void onMouseMove(Point p, WPARAM keys);
@@ -277,6 +291,8 @@ private:
     RefPtr<FontSink> m_fontSink;
     std::uint32_t m_fontCookie = 0;
     int m_freeze = 0;
+    WNDPROC m_superProc = nullptr; // the superclassed class's procedure
+    UINT_PTR m_windowId = 0;
     bool m_leftPressed = false;
     bool m_modified = false;
 

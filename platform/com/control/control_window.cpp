@@ -8,6 +8,10 @@
 #include "platform/ui/styles.h"
 #include "platform/ui/vkeys.h"
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace plat::com {
 
 namespace {
@@ -28,6 +32,10 @@ std::int16_t buttonNumber(UINT msg) {
 Point pointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 } // namespace
 
+namespace {
+WNDPROC superclassBaseOf(HWND hwnd);
+} // namespace
+
 // The one window procedure of every control window; the control travels in the window's user data.
 LRESULT controlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
@@ -35,10 +43,17 @@ LRESULT controlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         setWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
     auto* control = reinterpret_cast<ControlBase*>(getWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (!control) return defWindowProc(hwnd, msg, wParam, lParam);
+    if (!control) {
+        // A window whose control let go of it (the control is being destroyed) still ends through
+        // its standard class, which frees what it holds.
+        const WNDPROC base = superclassBaseOf(hwnd);
+        return base ? callWindowProc(base, hwnd, msg, wParam, lParam) : defWindowProc(hwnd, msg, wParam, lParam);
+    }
     if (msg == WM_NCDESTROY) {
+        // The superclassed class frees its own state last.
+        const WNDPROC base = control->m_superProc;
         setWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        return defWindowProc(hwnd, msg, wParam, lParam);
+        return base ? callWindowProc(base, hwnd, msg, wParam, lParam) : defWindowProc(hwnd, msg, wParam, lParam);
     }
     if (msg == WM_NCCREATE) control->m_hWnd = hwnd;
     // A handler may release the last reference to the control while its window is still busy.
@@ -59,7 +74,52 @@ bool registerControlClass() {
     }();
     return registered;
 }
+
+// One superclass per standard class: its behaviour, our procedure. The standard procedure is kept
+// for default handling.
+struct Superclass {
+    std::string name;
+    WNDPROC base = nullptr;
+};
+
+std::vector<Superclass>& knownSuperclasses() {
+    static std::vector<Superclass> known;
+    return known;
+}
+
+bool registerSuperclass(std::string_view standard, Superclass& out) {
+    auto& known = knownSuperclasses();
+    std::string name = "Quillon.";
+    for (char c : standard) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Superclass& s : known)
+        if (s.name == name) {
+            out = s;
+            return true;
+        }
+    WNDCLASS wc;
+    if (!getClassInfo(standard, wc)) return false;
+    Superclass s{name, wc.lpfnWndProc};
+    wc.lpfnWndProc = &controlWindowProc;
+    wc.lpszClassName = s.name;
+    if (!registerClass(wc)) return false;
+    known.push_back(s);
+    out = s;
+    return true;
+}
 } // namespace
+
+namespace {
+WNDPROC superclassBaseOf(HWND hwnd) {
+    const std::string name = getClassName(hwnd);
+    for (const Superclass& s : knownSuperclasses())
+        if (s.name == name) return s.base;
+    return nullptr;
+}
+} // namespace
+
+LRESULT ControlBase::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return m_superProc ? callWindowProc(m_superProc, m_hWnd, msg, wParam, lParam) : defWindowProc(m_hWnd, msg, wParam, lParam);
+}
 
 DWORD ControlBase::windowStyle() const {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
@@ -67,11 +127,21 @@ DWORD ControlBase::windowStyle() const {
     return style;
 }
 
-HWND ControlBase::inPlaceActivate(HWND parent, const Rect& rect) {
+HWND ControlBase::inPlaceActivate(HWND parent, const Rect& rect, UINT_PTR id) {
     if (m_hWnd) return m_hWnd;
-    if (!registerControlClass()) return 0;
-    const HWND h = createWindowEx(0, kWindowClass, m_text, windowStyle(), rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top, parent, 0, this);
+    std::string className(kWindowClass);
+    m_superProc = nullptr;
+    if (const std::string_view standard = superclassName(); !standard.empty()) {
+        Superclass s;
+        if (!registerSuperclass(standard, s)) return 0;
+        className = s.name;
+        m_superProc = s.base; // before creation: the standard class sees WM_NCCREATE too
+    } else if (!registerControlClass()) {
+        return 0;
+    }
+    if (id) m_windowId = id;
+    const HWND h = createWindowEx(0, className, m_text, windowStyle(), rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent, m_windowId, this);
     if (!h) {
         m_hWnd = 0;
         return 0;
@@ -101,6 +171,7 @@ bool ControlBase::recreateControlWindow() {
     screenToClient(parent, topLeft);
     const Rect place{topLeft.x, topLeft.y, topLeft.x + (r.right - r.left), topLeft.y + (r.bottom - r.top)};
     const bool visible = isWindowVisible(m_hWnd);
+    m_windowId = static_cast<UINT_PTR>(getDlgCtrlID(m_hWnd)); // the new window keeps its id
     inPlaceDeactivate();
     const HWND h = inPlaceActivate(parent, place);
     if (h && !visible) showWindow(h, SW_HIDE);
@@ -201,6 +272,7 @@ LRESULT ControlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND h = m_hWnd;
     switch (msg) {
     case WM_PAINT: {
+        if (m_superProc) break;
         PAINTSTRUCT ps;
         if (beginPaint(h, ps)) {
             Rect client;
@@ -210,18 +282,35 @@ LRESULT ControlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case WM_ERASEBKGND: return 1; // onDraw paints the whole face
-    case WM_SIZE: onSize(Size{static_cast<int>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int>(HIWORD(static_cast<DWORD>(lParam)))}); return 0;
+    case WM_ERASEBKGND:
+        if (m_superProc) break;
+        return 1; // onDraw paints the whole face
+    case WM_SIZE:
+        onSize(Size{static_cast<int>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int>(HIWORD(static_cast<DWORD>(lParam)))});
+        if (m_superProc) break;
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: onMouseDown(buttonNumber(msg), pointOf(lParam), wParam); return 0;
+    case WM_MBUTTONDOWN:
+        onMouseDown(buttonNumber(msg), pointOf(lParam), wParam);
+        if (m_superProc && m_hWnd == h) break;
+        return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: onMouseUp(buttonNumber(msg), pointOf(lParam), wParam); return 0;
+    case WM_MBUTTONUP:
+        onMouseUp(buttonNumber(msg), pointOf(lParam), wParam);
+        if (m_superProc && m_hWnd == h) break;
+        return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK: onDblClick(buttonNumber(msg), pointOf(lParam), wParam); return 0;
-    case WM_MOUSEMOVE: onMouseMove(pointOf(lParam), wParam); return 0;
+    case WM_MBUTTONDBLCLK:
+        onDblClick(buttonNumber(msg), pointOf(lParam), wParam);
+        if (m_superProc && m_hWnd == h) break;
+        return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(pointOf(lParam), wParam);
+        if (m_superProc && m_hWnd == h) break;
+        return 0;
     case WM_KEYDOWN:
         if (!onKeyDown(static_cast<UINT>(wParam), lParam)) return 0;
         break;
@@ -235,13 +324,13 @@ LRESULT ControlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (onSetCursor(static_cast<HWND>(wParam), static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))))) return 1;
         break;
     case WM_DESTROY: {
-        const LRESULT r = defWindowProc(h, msg, wParam, lParam);
+        const LRESULT r = defaultProc(msg, wParam, lParam);
         m_hWnd = 0;
         return r;
     }
     default: break;
     }
-    return defWindowProc(h, msg, wParam, lParam);
+    return m_superProc ? callWindowProc(m_superProc, h, msg, wParam, lParam) : defWindowProc(h, msg, wParam, lParam);
 }
 
 } // namespace plat::com

@@ -5,7 +5,7 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/controls/control_common.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/frame_painter.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/system_bitmaps.h"
@@ -165,7 +165,7 @@ void checkInGroup(HWND hwnd)
     }
     for (HWND h = start; h; h = getWindow(h, GW_HWNDNEXT)) {
         if (h != start && (getWindowLong(h, GWL_STYLE) & static_cast<LONG>(WS_GROUP))) break;
-        if (getClassName(h) == "BUTTON" && typeOf(h) == BS_AUTORADIOBUTTON)
+        if (classKey(h) == "BUTTON" && typeOf(h) == BS_AUTORADIOBUTTON)
             sendMessage(h, BM_SETCHECK, h == hwnd ? BST_CHECKED : BST_UNCHECKED);
     }
 }

@@ -10,11 +10,13 @@
 #include "platform/gfx/brush.h"
 #include "platform/gfx/constants.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box_impl.h"
 #include "platform/ui/frame_painter.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/metrics.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/reflect.h"
 #include "platform/ui/vkeys.h"
@@ -33,16 +35,6 @@ constexpr int kEdge = 2;        // the sunken field edge
 constexpr int kFieldPad = 1;    // between the edge and the item
 constexpr UINT_PTR kEditId = 1001;
 constexpr UINT kVkF4 = VK_F1 + 3;
-constexpr LRESULT kDlgcWantArrows = 0x0001;
-constexpr LRESULT kDlgcWantMessage = 0x0004;
-constexpr LRESULT kDlgcWantChars = 0x0080;
-// The messages the combo box passes to its "Edit" field.
-constexpr UINT kEmGetSel = 0x00B0;
-constexpr UINT kEmSetSel = 0x00B1;
-constexpr UINT kEmLimitText = 0x00C5;
-constexpr DWORD kEsAutoHScroll = 0x0080;
-constexpr WORD kEnChange = 0x0300;
-constexpr WORD kEnUpdate = 0x0400;
 constexpr std::string_view kEditProcProp = "QuillonComboEditProc";
 
 Point pointOf(LPARAM lp)
@@ -111,6 +103,7 @@ private:
     bool m_focused = false;
     bool m_pressing = false; // the press that opened the list is still held
     bool m_extendedUi = false;
+    bool m_fillingField = false; // the combo box itself is writing the field's text
 };
 
 // =================================================================================================
@@ -152,7 +145,7 @@ LRESULT ComboBox::editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case WM_GETDLGCODE: {
             const LRESULT r = previous ? callWindowProc(previous, hwnd, msg, wParam, lParam) : 0;
-            return cb->m_open ? r | kDlgcWantMessage : r;
+            return cb->m_open ? r | DLGC_WANTMESSAGE : r;
         }
         case WM_SETFOCUS: {
             const LRESULT r = previous ? callWindowProc(previous, hwnd, msg, wParam, lParam) : 0;
@@ -215,7 +208,7 @@ bool ComboBox::create(const CREATESTRUCT& cs)
     WNDCLASS edit;
     if (!dropDownList() && getClassInfo("Edit", edit)) {
         const Rect r = itemRect();
-        m_edit = createWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | kEsAutoHScroll, r.left, r.top, r.width(), r.height(),
+        m_edit = createWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left, r.top, r.width(), r.height(),
                                 m_hwnd, kEditId);
         if (m_edit) {
             setProp(m_edit, kEditProcProp, reinterpret_cast<HANDLE>(setWindowProc(m_edit, &ComboBox::editProc)));
@@ -420,8 +413,11 @@ void ComboBox::setFieldText()
 {
     if (!m_edit) return;
     const int sel = static_cast<int>(toList(LB_GETCURSEL));
+    // The user did not edit this text: no CBN_EDITUPDATE / CBN_EDITCHANGE for it.
+    m_fillingField = true;
     setWindowText(m_edit, sel >= 0 ? itemText(sel) : std::string());
-    sendMessage(m_edit, kEmSetSel, 0, -1);
+    sendMessage(m_edit, EM_SETSEL, 0, -1);
+    m_fillingField = false;
 }
 
 void ComboBox::selectionChanged(bool notifyOwner)
@@ -584,7 +580,7 @@ LRESULT ComboBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         gotFocus();
         return 0;
     case WM_KILLFOCUS: lostFocus(static_cast<HWND>(wParam)); return 0;
-    case WM_GETDLGCODE: return kDlgcWantArrows | kDlgcWantChars | (m_open ? kDlgcWantMessage : 0);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_open ? DLGC_WANTMESSAGE : 0);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: onButtonDown(pointOf(lParam)); return 0;
     case WM_MOUSEMOVE: onMouseMove(pointOf(lParam)); return 0;
@@ -613,8 +609,8 @@ LRESULT ComboBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         const HWND from = static_cast<HWND>(lParam);
         const WORD code = HIWORD(static_cast<DWORD>(wParam));
         if (from == m_list && code == LBN_SELCHANGE) selectionChanged(true);
-        else if (from == m_edit && code == kEnChange) notify(CBN_EDITCHANGE);
-        else if (from == m_edit && code == kEnUpdate) notify(CBN_EDITUPDATE);
+        else if (from == m_edit && code == EN_CHANGE && !m_fillingField) notify(CBN_EDITCHANGE);
+        else if (from == m_edit && code == EN_UPDATE && !m_fillingField) notify(CBN_EDITUPDATE);
         return 0;
     }
     case kComboListChosen: close(true); return 0;
@@ -667,6 +663,7 @@ LRESULT ComboBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (r >= 0 || index == -1) selectionChanged(false);
         return r;
     }
+    case CB_DIR: return toList(LB_DIR, wParam, lParam);
     case CB_GETLBTEXT: return toList(LB_GETTEXT, wParam, lParam);
     case CB_GETLBTEXTLEN: return toList(LB_GETTEXTLEN, wParam);
     case CB_FINDSTRING: return toList(LB_FINDSTRING, wParam, lParam);
@@ -721,11 +718,11 @@ LRESULT ComboBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_GETDROPPEDWIDTH: return dropSize().cx;
     case CB_SETEXTENDEDUI: m_extendedUi = wParam != 0; return CB_OKAY;
     case CB_GETEXTENDEDUI: return m_extendedUi ? TRUE : FALSE;
-    case CB_LIMITTEXT: return m_edit ? sendMessage(m_edit, kEmLimitText, wParam, 0) : CB_ERR;
-    case CB_GETEDITSEL: return m_edit ? sendMessage(m_edit, kEmGetSel, wParam, lParam) : CB_ERR;
+    case CB_LIMITTEXT: return m_edit ? sendMessage(m_edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
+    case CB_GETEDITSEL: return m_edit ? sendMessage(m_edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
         if (!m_edit) return CB_ERR;
-        sendMessage(m_edit, kEmSetSel, static_cast<WPARAM>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)))),
+        sendMessage(m_edit, EM_SETSEL, static_cast<WPARAM>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)))),
                     static_cast<LPARAM>(static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)))));
         return TRUE;
     default: break;

@@ -82,7 +82,7 @@ constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD CBN_SELENDCANCEL = 10;
 
-// The classes register themselves when first asked for; these are for the class table.
+// Registered with the other standard classes (standard_classes.cpp).
 bool registerComboBoxClass();
 bool registerComboLBoxClass();
 

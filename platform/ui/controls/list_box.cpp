@@ -14,8 +14,9 @@
 #include "platform/gfx/constants.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/keyboard.h"
-#include "platform/ui/owner_draw.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/vkeys.h"
 
@@ -30,8 +31,6 @@ namespace ui {
 namespace {
 
 constexpr int kStateOffset = 0; // the ListBox pointer in the window's extra bytes
-constexpr LRESULT kDlgcWantArrows = 0x0001;
-constexpr LRESULT kDlgcWantChars = 0x0080;
 constexpr int kDefaultTabUnits = 32;
 constexpr int kWheelLines = 3;
 
@@ -173,18 +172,18 @@ void ListBox::measure(int index)
     mis.CtlID = ownerId();
     mis.itemID = static_cast<UINT>(index);
     mis.itemHeight = static_cast<UINT>(m_itemHeight);
-    mis.itemData = m_items[static_cast<std::size_t>(index)].data;
+    mis.itemData = at(index).data;
     const HWND self = m_hwnd;
     sendMessage(ownerWindow(), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     if (!isWindow(self) || !valid(index)) return;
-    m_items[static_cast<std::size_t>(index)].height = static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, 255));
+    at(index).height = static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, 255));
 }
 
 int ListBox::sortedPosition(const std::string& text) const
 {
     // After every equal item: equal items keep their insertion order.
     auto it = std::upper_bound(m_items.begin(), m_items.end(), text,
-                               [](const std::string& t, const Item& item) { return compareFolded(t, item.text) < 0; });
+                               [](const std::string& t, const std::unique_ptr<Item>& item) { return compareFolded(t, item->text) < 0; });
     return static_cast<int>(it - m_items.begin());
 }
 
@@ -201,7 +200,7 @@ int ListBox::insert(int index, LPARAM lParam, bool sorted)
     else if (index < 0 || sorted) index = count();
     if (index > count()) return LB_ERR;
     item.height = m_itemHeight;
-    m_items.insert(m_items.begin() + index, std::move(item));
+    m_items.insert(m_items.begin() + index, std::make_unique<Item>(std::move(item)));
     // Indexes at or after the new item move down one.
     if (m_sel >= index) ++m_sel;
     if (m_caret >= index) ++m_caret;
@@ -214,13 +213,13 @@ int ListBox::insert(int index, LPARAM lParam, bool sorted)
 
 void ListBox::sendDelete(int index)
 {
-    if (!ownerDraw() && !m_items[static_cast<std::size_t>(index)].data) return;
+    if (!ownerDraw() && !at(index).data) return;
     DELETEITEMSTRUCT dis;
     dis.CtlType = ownerCtlType();
     dis.CtlID = ownerId();
     dis.itemID = static_cast<UINT>(index);
     dis.hwndItem = itemWindow();
-    dis.itemData = m_items[static_cast<std::size_t>(index)].data;
+    dis.itemData = at(index).data;
     sendMessage(ownerWindow(), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
@@ -271,7 +270,7 @@ int ListBox::find(int start, const char* text, bool exact) const
     // Starts after `start` and wraps round to it.
     for (int k = 1; k <= n; ++k) {
         const int i = (start + k) % n;
-        const Item& item = m_items[static_cast<std::size_t>(i)];
+        const Item& item = at(i);
         const bool match = hasStrings() ? (exact ? compareFolded(item.text, wanted) == 0 : startsFolded(item.text, wanted))
                                         : item.data == reinterpret_cast<std::uintptr_t>(text);
         if (match) return i;
@@ -286,7 +285,7 @@ int ListBox::find(int start, const char* text, bool exact) const
 bool ListBox::itemSelected(int i) const
 {
     if (!valid(i)) return false;
-    return multi() ? m_items[static_cast<std::size_t>(i)].selected : i == m_sel;
+    return multi() ? at(i).selected : i == m_sel;
 }
 
 int ListBox::current() const
@@ -296,7 +295,7 @@ int ListBox::current() const
 
 int ListBox::selectedCount() const
 {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const Item& i) { return i.selected; }));
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const std::unique_ptr<Item>& i) { return i->selected; }));
 }
 
 void ListBox::setCaret(int index, bool scroll)
@@ -341,7 +340,7 @@ void ListBox::selectRange(int from, int to, bool on)
 {
     if (from > to) std::swap(from, to);
     for (int i = std::max(from, 0); i <= std::min(to, count() - 1); ++i) {
-        Item& item = m_items[static_cast<std::size_t>(i)];
+        Item& item = at(i);
         if (item.selected == on) continue;
         item.selected = on;
         redrawItem(i, ODA_SELECT);
@@ -366,7 +365,7 @@ Size ListBox::clientSize() const
 
 int ListBox::itemHeight(int index) const
 {
-    if (variable() && valid(index)) return m_items[static_cast<std::size_t>(index)].height;
+    if (variable() && valid(index)) return at(index).height;
     return m_itemHeight;
 }
 
@@ -590,7 +589,7 @@ void ListBox::drawItem(WindowDc& dc, int index, UINT action, const Brush& backgr
         dis.hwndItem = itemWindow();
         dis.hDC = &dc;
         dis.rcItem = r;
-        dis.itemData = valid(index) ? m_items[static_cast<std::size_t>(index)].data : 0;
+        dis.itemData = valid(index) ? at(index).data : 0;
         sendMessage(ownerWindow(), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         return;
     }
@@ -602,7 +601,7 @@ void ListBox::drawItem(WindowDc& dc, int index, UINT action, const Brush& backgr
     g.setBkMode(TRANSPARENT);
     g.setTextColor(!enabled ? sysColor(COLOR_GRAYTEXT) : selected ? sysColor(COLOR_HIGHLIGHTTEXT) : g.getTextColor());
     auto font = g.select(m_font);
-    const std::string& text = m_items[static_cast<std::size_t>(index)].text;
+    const std::string& text = at(index).text;
     const int y = r.top + std::max(0, (r.height() - m_font.metrics().height) / 2);
     if (m_style & LBS_USETABSTOPS) {
         const std::vector<int> stops = pixelTabStops();
@@ -701,7 +700,7 @@ void ListBox::userSelect(int index, WPARAM keys, bool fromMouse)
         // Multiple selection: a click toggles; keys only move the caret (Space toggles).
         setCaret(index, true);
         if (fromMouse) {
-            Item& item = m_items[static_cast<std::size_t>(index)];
+            Item& item = at(index);
             item.selected = !item.selected;
             redrawItem(index, ODA_SELECT);
             notify(LBN_SELCHANGE);
@@ -714,7 +713,7 @@ void ListBox::userSelect(int index, WPARAM keys, bool fromMouse)
         selectRange(m_anchor, index, true);
     } else if (ctrl) {
         if (fromMouse) {
-            Item& item = m_items[static_cast<std::size_t>(index)];
+            Item& item = at(index);
             item.selected = !item.selected;
             redrawItem(index, ODA_SELECT);
             m_anchor = index;
@@ -811,7 +810,7 @@ bool ListBox::onKey(UINT vk)
         if (multi() && valid(m_caret)) {
             const bool ctrl = getKeyState(VK_CONTROL) < 0;
             if (!extended() || ctrl) {
-                Item& item = m_items[static_cast<std::size_t>(m_caret)];
+                Item& item = at(m_caret);
                 item.selected = !item.selected;
                 redrawItem(m_caret, ODA_SELECT);
                 m_anchor = m_caret;
@@ -871,9 +870,9 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
             if (wasMulti != multi()) {
                 // The selection changes its kind: keep what is current.
                 const int cur = wasMulti ? m_caret : m_sel;
-                for (Item& item : m_items) item.selected = false;
+                for (auto& item : m_items) item->selected = false;
                 m_sel = multi() ? -1 : cur;
-                if (multi() && valid(cur)) m_items[static_cast<std::size_t>(cur)].selected = true;
+                if (multi() && valid(cur)) at(cur).selected = true;
                 invalidateAll();
             }
         }
@@ -920,7 +919,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         notify(LBN_KILLFOCUS);
         return 0;
     case WM_ENABLE: invalidateAll(); return 0;
-    case WM_GETDLGCODE: return kDlgcWantArrows | kDlgcWantChars;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: onButtonDown(pointOf(lParam), wParam, false); return 0;
     case WM_LBUTTONDBLCLK: onButtonDown(pointOf(lParam), wParam, true); return 0;
     case WM_MOUSEMOVE: onMouseMove(pointOf(lParam), wParam); return 0;
@@ -952,11 +951,11 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case LB_GETCOUNT: return count();
     case LB_GETTEXTLEN:
         if (!valid(index)) return LB_ERR;
-        return hasStrings() ? static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].text.size())
+        return hasStrings() ? static_cast<LRESULT>(at(index).text.size())
                             : static_cast<LRESULT>(sizeof(std::uintptr_t));
     case LB_GETTEXT: {
         if (!valid(index) || !lParam) return LB_ERR;
-        const Item& item = m_items[static_cast<std::size_t>(index)];
+        const Item& item = at(index);
         if (!hasStrings()) {
             std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
             return static_cast<LRESULT>(sizeof item.data);
@@ -966,11 +965,22 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LB_GETITEMDATA:
         if (!valid(index)) return LB_ERR;
-        return static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].data);
+        return static_cast<LRESULT>(at(index).data);
     case LB_SETITEMDATA:
         if (!valid(index)) return LB_ERR;
-        m_items[static_cast<std::size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
+        at(index).data = static_cast<std::uintptr_t>(lParam);
         return LB_OKAY;
+    case LB_DIR: {
+        if (!hasStrings() || !lParam) return LB_ERR;
+        const fs::DirListing listing = fs::dirListing(reinterpret_cast<const char*>(lParam), static_cast<UINT>(wParam));
+        if (listing.items.empty()) return LB_ERR;
+        int last = static_cast<int>(LB_ERR);
+        for (const std::string& item : listing.items) {
+            last = insert(-1, reinterpret_cast<LPARAM>(item.c_str()), (m_style & LBS_SORT) != 0);
+            if (last < 0) return LB_ERRSPACE;
+        }
+        return last;
+    }
     case LB_FINDSTRING: return find(index, reinterpret_cast<const char*>(lParam), false);
     case LB_FINDSTRINGEXACT: return find(index, reinterpret_cast<const char*>(lParam), true);
     case LB_SELECTSTRING: {
@@ -1024,7 +1034,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         auto* out = reinterpret_cast<int*>(lParam);
         int n = 0;
         for (int i = 0; i < count() && n < index && out; ++i)
-            if (m_items[static_cast<std::size_t>(i)].selected) out[n++] = i;
+            if (at(i).selected) out[n++] = i;
         return n;
     }
     case LB_SELITEMRANGE: {
@@ -1071,7 +1081,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (height <= 0 || height > 255) return LB_ERR;
         if (variable()) {
             if (!valid(index)) return LB_ERR;
-            m_items[static_cast<std::size_t>(index)].height = height;
+            at(index).height = height;
         } else {
             m_itemHeight = height;
         }

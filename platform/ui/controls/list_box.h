@@ -12,7 +12,12 @@
 // - The style is read at WM_CREATE (a superclass may change it in WM_NCCREATE) and the selection,
 //   sort and notify bits again on WM_STYLECHANGED.
 // - Bad indexes answer LB_ERR and change nothing.
+// - LB_DIR (wParam the DDL_ mask, lParam the search specification) adds what the file system's
+//   directory listing gives ("[dir]", "[..]", "[-c-]", "name.ext"), as LB_ADDSTRING would, and answers
+//   the index of the last item added; LB_ERR when nothing was added (a folder that cannot be listed,
+//   nothing matching) or for a list without strings. DDL_POSTMSGS changes nothing: the list fills at once.
 
+#include "platform/fs/listing.h" // the DDL_ masks of LB_DIR and CB_DIR
 #include "platform/types.h"
 
 namespace plat {
@@ -85,18 +90,7 @@ constexpr WORD LBN_SELCANCEL = 3;
 constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
 
-// ---- Directory listings (LB_DIR / CB_DIR attribute masks) --------------------------------------
-constexpr UINT DDL_READWRITE = 0x0000;
-constexpr UINT DDL_READONLY = 0x0001;
-constexpr UINT DDL_HIDDEN = 0x0002;
-constexpr UINT DDL_SYSTEM = 0x0004;
-constexpr UINT DDL_DIRECTORY = 0x0010;
-constexpr UINT DDL_ARCHIVE = 0x0020;
-constexpr UINT DDL_POSTMSGS = 0x2000;
-constexpr UINT DDL_DRIVES = 0x4000;
-constexpr UINT DDL_EXCLUSIVE = 0x8000;
-
-// The class registers itself when first asked for; these are for the class table.
+// Registered with the other standard classes (standard_classes.cpp).
 bool registerListBoxClass();
 
 } // namespace plat

@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
     bool variable() const { return (m_style & LBS_OWNERDRAWVARIABLE) != 0; }
     bool hasStrings() const { return !ownerDraw() || (m_style & LBS_HASSTRINGS); }
     bool valid(int i) const { return i >= 0 && i < count(); }
+    Item& at(int i) { return *m_items[static_cast<std::size_t>(i)]; }
+    const Item& at(int i) const { return *m_items[static_cast<std::size_t>(i)]; }
     bool notifies() const { return m_combo || (m_style & LBS_NOTIFY); }
 
     // Who hears about the items: the parent, or for a drop-down the combo box's parent in the
@@ -111,7 +114,8 @@ private:
     HWND m_hwnd = 0;
     HWND m_combo = 0;
     DWORD m_style = 0;
-    std::vector<Item> m_items;
+    // Items live apart from the index so that inserting into a long sorted list moves pointers only.
+    std::vector<std::unique_ptr<Item>> m_items;
     int m_sel = -1;      // single selection
     int m_caret = -1;    // the focus item
     int m_anchor = -1;   // extended selection's fixed end

@@ -3,9 +3,12 @@
 #include "platform/ui/controls/standard_classes.h"
 
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/mdi.h"
 
 namespace plat::ui::controls {
 
@@ -18,6 +21,10 @@ void registerStandardClasses()
     registerStaticClass();
     registerEditClass();
     registerDialogClass();
+    registerMdiClientClass();
+    registerListBoxClass();
+    registerComboBoxClass();
+    registerComboLBoxClass();
 }
 
 } // namespace plat::ui::controls

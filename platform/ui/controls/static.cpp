@@ -7,7 +7,7 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/control_common.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 
 namespace plat::ui::controls {
 

@@ -211,6 +211,26 @@ TEST(RcFile, RowWithoutTabStopsTheSaveWithNothingWritten) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+TEST(RcFile, DosPathsReachTheFilesTheDriveMapNames) {
+    TempDir dir;
+    const char* old = std::getenv("QUILLON_DRIVES");
+    const std::string saved = old ? old : "";
+    ::setenv("QUILLON_DRIVES", ("R=" + dir.path().string()).c_str(), 1);
+    std::filesystem::create_directory(dir.path() / "Proj");
+    RcProject project;
+    project.open("r:\\proj\\App.rc");  // missing: a new project; the folder matched ignoring case
+    project.editCommand(EditMode::Add, {}, "hello");
+    project.save("r:\\proj\\App.rc");
+    EXPECT_NE(readFile(dir.file("Proj/App.rc")).find("hello"), std::string::npos);
+    EXPECT_FALSE(readFile(dir.file("Proj/App.H")).empty());
+    RcProject reopened;
+    reopened.open("R:\\PROJ\\APP.RC");
+    EXPECT_EQ(reopened.fileName(), "R:\\PROJ\\APP.RC");
+    EXPECT_EQ(rowsOf(reopened.tables()[0]), rowsOf(project.tables()[0]));
+    if (old) ::setenv("QUILLON_DRIVES", saved.c_str(), 1);
+    else ::unsetenv("QUILLON_DRIVES");
+}
+
 TEST(RcFile, HeaderPathReplacesOnlyTheFileExtension) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a.rc", "a.H"}, {"dir.v2/strings", "dir.v2/strings.H"}, {"strings", "strings.H"},

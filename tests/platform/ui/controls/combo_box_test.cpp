@@ -6,7 +6,7 @@
 #include "platform/gfx/brush.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/list_box.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/popup.h"
 
 #include <string>
@@ -294,6 +294,43 @@ TEST_F(ComboTest, OwnerDrawnFieldAndListAskTheComboParent)
     Rect r;
     getWindowRect(list, r);
     EXPECT_EQ(r.size(), (Size{forced.cx, forced.cy}));
+}
+
+TEST_F(ComboTest, DropDownWithAnEditField)
+{
+    make(CBS_DROPDOWN | CBS_HASSTRINGS);
+    fill({"alpha", "beta", "gamma"});
+    const HWND edit = getWindow(combo, GW_CHILD);
+    ASSERT_NE(edit, 0u);
+    EXPECT_EQ(getClassName(edit), "EDIT");
+    // The focus goes on to the field; the combo box still tells its parent once.
+    codes.clear();
+    setFocus(combo);
+    pump();
+    EXPECT_EQ(getFocus(), edit);
+    EXPECT_EQ(codes, (std::vector<WORD>{CBN_SETFOCUS}));
+    // Keys in the field that belong to the combo box reach it; a choice fills the field.
+    codes.clear();
+    headless::keyPress(VK_DOWN);
+    pump();
+    EXPECT_EQ(getWindowText(edit), "alpha");
+    EXPECT_EQ(getWindowText(combo), "alpha");
+    headless::keyPress(VK_F1 + 3);
+    headless::keyPress(VK_DOWN);
+    headless::keyPress(VK_RETURN);
+    pump();
+    EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_EQ(getWindowText(edit), "beta");
+    // Typing edits the text and says so.
+    codes.clear();
+    headless::typeText(U"x");
+    pump();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_EDITCHANGE), codes.end());
+    EXPECT_EQ(sendMessage(combo, WM_GETTEXTLENGTH), static_cast<LRESULT>(getWindowText(edit).size()));
+    // The focus leaving the field leaves the combo box.
+    codes.clear();
+    setFocus(parent);
+    EXPECT_EQ(codes, (std::vector<WORD>{CBN_KILLFOCUS}));
 }
 
 TEST_F(ComboTest, ListMessagesAndBadIndexes)

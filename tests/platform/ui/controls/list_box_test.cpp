@@ -4,10 +4,16 @@
 #include "../ui_fixture.h"
 
 #include "platform/gfx/brush.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/list_box.h"
-#include "platform/ui/owner_draw.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/scroll_bar.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace uitest {
@@ -460,6 +466,76 @@ TEST_F(ListBoxTest, TabStopsMustGrowAndScrollingMovesItems)
     EXPECT_EQ(sendMessage(lb, LB_GETTOPINDEX), 13);
     sendMessage(lb, LB_SETHORIZONTALEXTENT, 500);
     EXPECT_EQ(sendMessage(lb, LB_GETHORIZONTALEXTENT), 500);
+}
+
+// A small folder: a.txt  B.dat  .hidden  ro.txt (read-only)  sub/  .hdir/
+class ListBoxDirTest : public ListBoxTest {
+protected:
+    void SetUp() override
+    {
+        ListBoxTest::SetUp();
+        char pattern[] = "/tmp/qlbdir-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        for (const char* f : {"a.txt", "B.dat", ".hidden", "ro.txt"}) std::ofstream(dir + "/" + f) << "x";
+        chmod((dir + "/ro.txt").c_str(), 0444);
+        std::filesystem::create_directory(dir + "/sub");
+        std::filesystem::create_directory(dir + "/.hdir");
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        ListBoxTest::TearDown();
+    }
+    std::string dir;
+};
+
+TEST_F(ListBoxDirTest, DirectoryListingMasks)
+{
+    const HWND lb = make(LBS_SORT | LBS_HASSTRINGS);
+    using Items = std::vector<std::string>;
+    struct Case {
+        UINT mask;
+        const char* pattern;
+        Items expected;
+    } cases[] = {
+        {DDL_READWRITE, "*.*", {"a.txt", "B.dat", "ro.txt"}},
+        {DDL_DIRECTORY, "*.*", {"[..]", "[sub]", "a.txt", "B.dat", "ro.txt"}},
+        {DDL_DIRECTORY | DDL_EXCLUSIVE, "*.*", {"[..]", "[sub]"}},
+        {DDL_READONLY | DDL_EXCLUSIVE, "*.*", {"ro.txt"}},
+        {DDL_HIDDEN, "*.*", {".hidden", "a.txt", "B.dat", "ro.txt"}},
+        {DDL_READWRITE, "*.txt", {"a.txt", "ro.txt"}},
+    };
+    for (const Case& c : cases) {
+        sendMessage(lb, LB_RESETCONTENT);
+        const std::string spec = dir + "/" + c.pattern;
+        const LRESULT last = sendMessage(lb, LB_DIR, c.mask, str(spec.c_str()));
+        Items got;
+        for (int i = 0; i < sendMessage(lb, LB_GETCOUNT); ++i) got.push_back(textOf(lb, i));
+        EXPECT_EQ(got, c.expected) << std::hex << c.mask << " " << c.pattern;
+        EXPECT_GE(last, 0);
+        EXPECT_LT(last, static_cast<LRESULT>(got.size()));
+    }
+    // Drives come as "[-c-]"; a root has no "[..]".
+    sendMessage(lb, LB_RESETCONTENT);
+    EXPECT_GE(sendMessage(lb, LB_DIR, DDL_DRIVES | DDL_EXCLUSIVE, str("*")), 0);
+    EXPECT_EQ(sendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), str("[-c-]")), 0);
+    sendMessage(lb, LB_RESETCONTENT);
+    sendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, str("/"));
+    EXPECT_GT(sendMessage(lb, LB_GETCOUNT), 0);
+    EXPECT_EQ(sendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), str("[..]")), LB_ERR);
+    // A folder that is not there adds nothing and says so.
+    const LRESULT before = sendMessage(lb, LB_GETCOUNT);
+    const std::string missing = dir + "/nowhere/*.*";
+    EXPECT_EQ(sendMessage(lb, LB_DIR, DDL_DIRECTORY, str(missing.c_str())), LB_ERR);
+    EXPECT_EQ(sendMessage(lb, LB_GETCOUNT), before);
+
+    // The combo box lists through its list.
+    const HWND combo = createWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS | CBS_SORT, 200,
+                                      10, 120, 200, parent, 9);
+    const std::string spec = dir + "/*.*";
+    EXPECT_GE(sendMessage(combo, CB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, str(spec.c_str())), 0);
+    EXPECT_EQ(sendMessage(combo, CB_GETCOUNT), 2);
 }
 
 } // namespace

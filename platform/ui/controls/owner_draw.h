@@ -1,9 +1,6 @@
 #pragma once
-// Owner-drawn items: the structures WM_DRAWITEM, WM_MEASUREITEM and WM_DELETEITEM carry, with the
-// platform's numbers. List boxes, combo boxes, buttons and menus share them.
-//
-// The drawing context of WM_DRAWITEM is the window context the item lives in (`WindowDc*`, clipped
-// to the control), the same shape as the colour messages' wParam.
+// Owner drawing: what WM_DRAWITEM and WM_MEASUREITEM carry. The numbers are the platform's; the
+// context is the window context the control paints with (the shape colour messages use too).
 
 #include "platform/gfx/geometry.h"
 #include "platform/types.h"
@@ -13,19 +10,16 @@
 
 namespace plat {
 
-// Control types.
 constexpr UINT ODT_MENU = 1;
 constexpr UINT ODT_LISTBOX = 2;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODT_STATIC = 5;
 
-// What to draw.
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
 constexpr UINT ODA_SELECT = 0x0002;
 constexpr UINT ODA_FOCUS = 0x0004;
 
-// The item's state.
 constexpr UINT ODS_SELECTED = 0x0001;
 constexpr UINT ODS_GRAYED = 0x0002;
 constexpr UINT ODS_DISABLED = 0x0004;
@@ -34,10 +28,11 @@ constexpr UINT ODS_FOCUS = 0x0010;
 constexpr UINT ODS_DEFAULT = 0x0020;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
+// lParam of WM_DRAWITEM (wParam is the control id).
 struct DRAWITEMSTRUCT {
     UINT CtlType = 0;
     UINT CtlID = 0;
-    UINT itemID = 0; // (UINT)-1 for an empty list or field
+    UINT itemID = 0;
     UINT itemAction = 0;
     UINT itemState = 0;
     HWND hwndItem = 0;
@@ -46,15 +41,17 @@ struct DRAWITEMSTRUCT {
     std::uintptr_t itemData = 0;
 };
 
+// lParam of WM_MEASUREITEM (wParam is the control id).
 struct MEASUREITEMSTRUCT {
     UINT CtlType = 0;
     UINT CtlID = 0;
-    UINT itemID = 0; // (UINT)-1 for a combo box's selection field
+    UINT itemID = 0;
     UINT itemWidth = 0;
     UINT itemHeight = 0;
     std::uintptr_t itemData = 0;
 };
 
+// lParam of WM_DELETEITEM (wParam is the control id): an item leaves a list, its data with it.
 struct DELETEITEMSTRUCT {
     UINT CtlType = 0;
     UINT CtlID = 0;
