@@ -211,7 +211,8 @@ public:
             for (int kind : {ShapeBounding, ShapeInput})
                 XShapeCombineRectangles(m_dpy, it->second, kind, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet, Unsorted);
         }
-        XFlush(m_dpy);
+        // Shapes change rarely: wait until the server has them, so input that follows already finds them.
+        XSync(m_dpy, False);
     }
 
     void popupGrab(HWND popup) override
