@@ -330,4 +330,25 @@ Begin Quillon.Form Gallery
       FloodOk6 = -1
       MousePointer = 0
    End
+   Begin KVNET.KvnetCtrl.1 Network
+      Tag = "Network: no face at run time; the caption names a connected drive's user"
+      Width = 480
+      Height = 480
+      Enabled = -1
+   End
+   Begin KVODDPIC.KvoddpicCtrl.1 Round
+      Tag = "Odd picture: a round picture; clicks beside the disc fall through"
+      Caption = "Round"
+      Width = 1440
+      Height = 1440
+      Enabled = -1
+      Autosize = 0
+      FontTransparent = -1
+      UseBitBlt = 0
+      ShadowColor = &H80000010&
+      LightColor = &H80000005&
+      TextColor = &H800000&
+      FontStyle = 1
+      MousePointer = 0
+   End
 End

@@ -184,3 +184,39 @@ function Roll_Click()
   Die.Value = math.random(6)
   Roll.Caption = "&Roll the die: " .. Die.Value
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Network (KVNET.KvnetCtrl.1): invisible at run time. When the form loads it looks for the first
+-- connected network drive and puts the user who connected it into the form's caption.
+-- ---------------------------------------------------------------------------------------------------
+
+local layoutOnLoad = Gallery_Load
+function Gallery_Load()
+  layoutOnLoad()
+  for code = string.byte("C"), string.byte("Z") do
+    Network.LocalName = string.char(code) .. ":"
+    if pcall(function() Network.Connection = 3 end) and pcall(function() Network.GetUser = 1 end) then
+      Gallery.caption = ("Quillon controls: %s is %s's %s"):format(Network.LocalName, Network.UserName, Network.RemoteName)
+      break
+    end
+  end
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Odd picture (KVODDPIC.KvoddpicCtrl.1): a round picture with its mask, loaded here; each click on
+-- the disc counts in its caption.
+-- ---------------------------------------------------------------------------------------------------
+
+local layoutThenNetwork = Gallery_Load
+local roundClicks = 0
+function Gallery_Load()
+  layoutThenNetwork()
+  local pictures = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "pictures/"
+  Round.Picture = app.loadPicture(pictures .. "round.bmp")
+  Round.PictureMask = app.loadPicture(pictures .. "round_mask.bmp")
+end
+
+function Round_Click()
+  roundClicks = roundClicks + 1
+  Round.Caption = ("Round: %d"):format(roundClicks)
+end
