@@ -368,9 +368,9 @@ int CKvFileListCtrl::refill()
     // A placeholder line makes the list box recompute its scroll range. Redrawing resumes on every
     // way out, so a failed refill never leaves the list frozen.
     if (!failure) {
-        send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+        const LRESULT placeholder = send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
         if (wasOn) send(WM_SETREDRAW, TRUE);
-        send(LB_DELETESTRING, static_cast<WPARAM>(count() - 1));
+        if (placeholder >= 0) send(LB_DELETESTRING, static_cast<WPARAM>(placeholder));
     } else if (wasOn) {
         send(WM_SETREDRAW, TRUE);
     }
@@ -501,8 +501,10 @@ void CKvFileListCtrl::setScreenUpdate(bool v)
         m_redraw = 1;
         if (m_hWnd) {
             send(WM_SETREDRAW, TRUE);
-            send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
-            send(LB_DELETESTRING, static_cast<WPARAM>(count() - 1));
+            // A placeholder line makes the list box recompute its scroll range (a sorted list puts
+            // it first, so it is removed where it went).
+            const LRESULT placeholder = send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+            if (placeholder >= 0) send(LB_DELETESTRING, static_cast<WPARAM>(placeholder));
         }
     }
     propertyChanged(dispid::ScreenUpdate);
