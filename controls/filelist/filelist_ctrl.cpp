@@ -283,9 +283,11 @@ int CKvFileListCtrl::addLine(const std::string& line, bool plainAdd)
     return r < 0 ? -1 : static_cast<int>(r);
 }
 
-void CKvFileListCtrl::resumeRedraw()
+// The usual tail of a setter; the title strip lives in the frame, so the frame is repainted too.
+void CKvFileListCtrl::changed(DISPID id)
 {
-    if (m_redraw == 1) send(WM_SETREDRAW, TRUE);
+    propertyChanged(id);
+    if (m_hWnd && m_titleHeight > 0) redrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
 }
 
 int CKvFileListCtrl::refill()
@@ -305,23 +307,34 @@ int CKvFileListCtrl::refill()
         const std::intptr_t h = fs::_findfirst(spec, &fd);
         if (h != -1) {
             do {
-                if (entries.size() > static_cast<std::size_t>(kMaxLines)) break;
                 entries.push_back(Entry{fd.attrib & 0xFFFFu, fd.time_write, fd.size, std::move(fd.name)});
             } while (fs::_findnext(h, &fd) == 0);
             fs::_findclose(h);
         }
     } catch (const std::bad_alloc&) {
-        return kNoMemory;
+        return -kNoMemory;
     }
-    if (entries.size() > static_cast<std::size_t>(kMaxLines)) return -kNoMemory; // refused before the list changed
 
+    const Filters filters{m_flags[fNormal], m_flags[fHidden], m_flags[fSystem], m_flags[fReadOnly], m_flags[fArchive]};
     std::vector<const Entry*> dirs, files;
-    for (const auto& e : entries) {
-        if (e.attrib & 0x10u) dirs.push_back(&e);
+    if (m_flags[fDir]) {
+        for (const auto& e : entries) {
+            if ((e.attrib & 0x10u) && e.name != ".") dirs.push_back(&e);
+        }
     }
     for (const auto& e : entries) {
-        if (collected(e.attrib, m_flags[fNormal])) files.push_back(&e);
+        if (collected(e.attrib, m_flags[fNormal]) && passesDisplayFilter(e.attrib, filters)) files.push_back(&e);
     }
+    std::vector<char> drives;
+    if (m_flags[fDrive]) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::string root{letter, ':', '\\'};
+            const UINT type = fs::GetDriveType(root);
+            if (type >= 2 && type <= 6) drives.push_back(letter);
+        }
+    }
+    // More lines than the list's 16-bit index reaches: refused before the list changes.
+    if (drives.size() + dirs.size() + files.size() > static_cast<std::size_t>(kMaxLines)) return -kNoMemory;
     sortEntries(dirs, m_sorted);
     sortEntries(files, m_sorted);
 
@@ -335,17 +348,10 @@ int CKvFileListCtrl::refill()
         if (failure) return;
         if (addLine(line, false) < 0) failure = kNoMemory;
     };
-    if (m_flags[fDrive]) {
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            const std::string root{letter, ':', '\\'};
-            const UINT type = fs::GetDriveType(root);
-            if (type >= 2 && type <= 6) add(driveLine(letter));
-        }
-    }
+    for (char letter : drives) add(driveLine(letter));
     std::size_t longest = 8;
     m_longestName.clear();
     std::string nameColumn;
-    const Filters filters{m_flags[fNormal], m_flags[fHidden], m_flags[fSystem], m_flags[fReadOnly], m_flags[fArchive]};
     auto addEntry = [&](const Entry& e) {
         const std::string line = composeLine(e, *m_dates, &nameColumn);
         if (nameColumn.size() > longest || m_longestName.empty()) {
@@ -355,14 +361,8 @@ int CKvFileListCtrl::refill()
         measureLine(line);
         add(line);
     };
-    if (m_flags[fDir]) {
-        for (const Entry* e : dirs) {
-            if (e->name != ".") addEntry(*e);
-        }
-    }
-    for (const Entry* e : files) {
-        if (passesDisplayFilter(e->attrib, filters)) addEntry(*e);
-    }
+    for (const Entry* e : dirs) addEntry(*e);
+    for (const Entry* e : files) addEntry(*e);
     m_widths[0] = static_cast<std::int16_t>(std::min<std::size_t>(longest, 1024));
     computeTabStops();
     // A placeholder line makes the list box recompute its scroll range. Redrawing resumes on every
@@ -480,7 +480,7 @@ void CKvFileListCtrl::setFlagOf(DISPID id, bool v)
         if (v != old) refillAfter(slot, old);
         break;
     }
-    propertyChanged(id);
+    changed(id);
 }
 
 bool CKvFileListCtrl::screenUpdate()
@@ -507,14 +507,14 @@ void CKvFileListCtrl::setScreenUpdate(bool v)
             if (placeholder >= 0) send(LB_DELETESTRING, static_cast<WPARAM>(placeholder));
         }
     }
-    propertyChanged(dispid::ScreenUpdate);
+    changed(dispid::ScreenUpdate);
 }
 
 template <int I>
 void CKvFileListCtrl::setColor(std::uint32_t v)
 {
     m_colors[I] = v;
-    propertyChanged(dispid::LightColor + I);
+    changed(dispid::LightColor + I);
 }
 template void CKvFileListCtrl::setColor<CKvFileListCtrl::kLight>(std::uint32_t);
 template void CKvFileListCtrl::setColor<CKvFileListCtrl::kShadow>(std::uint32_t);
@@ -541,7 +541,7 @@ void CKvFileListCtrl::setFontDesc(const com::FontDesc& d, DISPID id)
     } else {
         setFont(com::createFont(d));
     }
-    propertyChanged(id);
+    changed(id);
 }
 
 std::string CKvFileListCtrl::fontName() { return fontDesc().name; }
@@ -566,7 +566,11 @@ void CKvFileListCtrl::setFontUnderline(bool v) { auto d = fontDesc(); d.underlin
 void CKvFileListCtrl::onFontChanged()
 {
     // New item heights: the lines are measured again as the refill adds them.
-    if (windowExists() && runMode()) refill();
+    if (windowExists() && runMode() && m_flags[fFileList]) {
+        refill();
+    } else {
+        remeasureItems();
+    }
 }
 
 void CKvFileListCtrl::onEnabledChanged() { invalidateControl(); }
@@ -649,13 +653,13 @@ std::int16_t CKvFileListCtrl::topIndex()
 void CKvFileListCtrl::setTopIndex(std::int16_t v)
 {
     send(LB_SETTOPINDEX, static_cast<WPARAM>(v));
-    propertyChanged(dispid::TopIndex);
+    changed(dispid::TopIndex);
 }
 
 void CKvFileListCtrl::setClearBox(std::int16_t)
 {
     send(LB_RESETCONTENT);
-    propertyChanged(dispid::ClearBox);
+    changed(dispid::ClearBox);
 }
 
 std::string CKvFileListCtrl::text()
@@ -683,7 +687,7 @@ void CKvFileListCtrl::setSorted(std::int16_t v)
     m_sorted = v;
     recreate();
     refillAfter(m_sorted, old);
-    propertyChanged(dispid::Sorted);
+    changed(dispid::Sorted);
 }
 
 void CKvFileListCtrl::setPath(std::string v)
@@ -707,7 +711,7 @@ void CKvFileListCtrl::setPath(std::string v)
     std::string old = m_path;
     m_path = stored;
     refillAfter(m_path, std::move(old));
-    propertyChanged(dispid::Path);
+    changed(dispid::Path);
     fire(dispid::ChangePath);
 }
 
@@ -717,7 +721,7 @@ void CKvFileListCtrl::setPattern(std::string v)
     std::string old = m_pattern;
     m_pattern = std::move(v);
     refillAfter(m_pattern, std::move(old));
-    propertyChanged(dispid::Pattern);
+    changed(dispid::Pattern);
     fire(dispid::ChangePattern);
 }
 
@@ -727,7 +731,7 @@ void CKvFileListCtrl::setTitle(std::string v)
     if (v.size() > kMaxTitle) raise(kInvalidValue);
     if (!v.empty() && v.back() != '\t') v += '\t';
     m_title = std::move(v);
-    propertyChanged(dispid::Title);
+    changed(dispid::Title);
     if (m_hWnd) setWindowPos(m_hWnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
@@ -738,7 +742,7 @@ void CKvFileListCtrl::setTitleHeight(std::int16_t v)
     m_titleHeight = v;
     recreate();
     refillAfter(m_titleHeight, old);
-    propertyChanged(dispid::TitleHeight);
+    changed(dispid::TitleHeight);
 }
 
 void CKvFileListCtrl::setWindowState(std::int16_t v)
@@ -746,40 +750,57 @@ void CKvFileListCtrl::setWindowState(std::int16_t v)
     if (v < 0 || v > 2) raise(kInvalidValue);
     m_windowState = v;
     if (windowExists() && runMode()) showAfterState();
-    propertyChanged(dispid::WindowState);
+    changed(dispid::WindowState);
 }
 
 void CKvFileListCtrl::setFontStyle(std::int16_t v)
 {
     if (v < 0 || v > 4) raise(kInvalidValue);
     m_fontStyle = v;
-    propertyChanged(dispid::FontStyle);
+    changed(dispid::FontStyle);
+}
+
+// Items keep the height they were measured with; a change of what the height is made of measures
+// them again, so dividers and bevels never draw into items of the old height.
+void CKvFileListCtrl::remeasureItems()
+{
+    if (!m_hWnd) return;
+    const int n = count();
+    if (n == 0) return;
+    const int h = itemHeight();
+    const bool on = m_redraw == 1;
+    if (on) send(WM_SETREDRAW, FALSE);
+    for (int i = 0; i < n; ++i) send(LB_SETITEMHEIGHT, static_cast<WPARAM>(i), static_cast<LPARAM>(h));
+    if (on) send(WM_SETREDRAW, TRUE);
+    invalidateControl();
 }
 
 void CKvFileListCtrl::setBevelSizeInner(std::int16_t v)
 {
     m_bevelSizeInner = v;
-    propertyChanged(dispid::BevelSizeInner);
+    remeasureItems();
+    changed(dispid::BevelSizeInner);
 }
 
 void CKvFileListCtrl::setBevelStyleInner(std::int16_t v)
 {
     if (v < 0 || v > 1) raise(kInvalidValue);
     m_bevelStyleInner = v;
-    propertyChanged(dispid::BevelStyleInner);
+    changed(dispid::BevelStyleInner);
 }
 
 void CKvFileListCtrl::setDividerStyle(std::int16_t v)
 {
     if (v < 0 || v > 4) raise(kInvalidValue);
     m_dividerStyle = v;
-    propertyChanged(dispid::DividerStyle);
+    remeasureItems();
+    changed(dispid::DividerStyle);
 }
 
 void CKvFileListCtrl::setIcon(RefPtr<IPictureDisp> p)
 {
     m_icon.setPicture(p ? p : com::emptyPicture());
-    propertyChanged(dispid::Icon);
+    changed(dispid::Icon);
 }
 
 void CKvFileListCtrl::setBorderStyleProp(std::int16_t v)
@@ -897,7 +918,7 @@ void CKvFileListCtrl::setColumnWidth(std::int16_t i, std::int16_t v)
         if (m_widths[static_cast<std::size_t>(k)] == 0) m_widths[static_cast<std::size_t>(k)] = 8;
     }
     computeTabStops();
-    propertyChanged(dispid::ColumnWidth);
+    changed(dispid::ColumnWidth);
 }
 
 std::int16_t CKvFileListCtrl::colAlignment(std::int16_t i)
@@ -911,7 +932,7 @@ void CKvFileListCtrl::setColAlignment(std::int16_t i, std::int16_t v)
     checkColumnIndex(i);
     if (v < 0 || v > 2) raise(kInvalidValue);
     m_align[static_cast<std::size_t>(i)] = v;
-    propertyChanged(dispid::ColAlignment);
+    changed(dispid::ColAlignment);
 }
 
 // Getters of the file columns: above ListCount is out of range; any other index naming no line reads

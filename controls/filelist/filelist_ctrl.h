@@ -216,7 +216,8 @@ private:
     void applyHorizontalExtent();
     int addLine(const std::string& line, bool plainAdd);
     void selectIndex(int n, bool fireEvents);
-    void resumeRedraw();
+    void changed(plat::com::DISPID id);
+    void remeasureItems();
     std::string lineOf(int i) const;
     void checkColumnIndex(std::int16_t i) const;
     std::string fileColumn(std::int16_t i, int column, bool nameColumn);

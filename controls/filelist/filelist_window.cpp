@@ -178,16 +178,18 @@ void CKvFileListCtrl::paintTitleStrip(int itemRight)
     if (itemRight < 1) itemRight = width - 2;
     const int scroll = std::max(0, itemRight - width);
 
-    Dc mem = Dc::createCompatible(nullptr);
-    Bitmap bitmap = mem.createCompatibleBitmap(width, m_titleHeight);
+    WindowDc wdc = getWindowDC(m_hWnd);
+    if (wdc.isNull()) return;
+    // The bitmap takes the window's colours (a fresh memory context would make a monochrome one).
+    Dc mem = Dc::createCompatible(&wdc.dc());
+    Bitmap bitmap = wdc.dc().createCompatibleBitmap(width, m_titleHeight);
     auto bg = mem.select(bitmap);
     const Font f = makeFont(m_flags[fTitleBold] ? 700 : 400);
     auto fg = mem.select(f);
     mem.setBkMode(TRANSPARENT);
     const std::string& title = m_title.empty() ? m_defaultTitle : m_title;
     frame::drawTitleStrip(mem, strip, title, look(), {m_pixelStops, m_align}, scroll);
-    WindowDc wdc = getWindowDC(m_hWnd);
-    if (!wdc.isNull()) wdc.dc().bitBlt(left, top, width, m_titleHeight, mem, 0, 0, SRCCOPY);
+    wdc.dc().bitBlt(left, top, width, m_titleHeight, mem, 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------------------------------------------
