@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kvfilelist {
 
@@ -253,19 +254,26 @@ void CKvFileListCtrl::applyHorizontalExtent()
     send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(scroll ? m_widest : 1));
 }
 
-void CKvFileListCtrl::measureLine(std::string_view line)
+void CKvFileListCtrl::measureLine(std::string_view line, Dc* measuring)
 {
-    static Dc ic = Dc::createCompatible(nullptr);
-    const Font f = makeFont();
-    auto g = ic.select(f);
+    std::optional<Dc> own;
+    std::optional<Font> font;
+    std::optional<SelectGuard<Font>> guard;
+    if (!measuring) {
+        own.emplace(Dc::createCompatible(nullptr));
+        font.emplace(makeFont());
+        guard.emplace(own->select(*font));
+        measuring = &*own;
+    }
     std::vector<int> defaults;
     std::span<const int> stops = m_pixelStops;
     if (stops.empty()) {
         defaults.resize(kColumns);
-        for (int i = 0; i < kColumns; ++i) defaults[static_cast<std::size_t>(i)] = (i + 1) * 8 * ic.getTextExtent("M").cx;
+        const int m = measuring->getTextExtent("M").cx;
+        for (int i = 0; i < kColumns; ++i) defaults[static_cast<std::size_t>(i)] = (i + 1) * 8 * m;
         stops = defaults;
     }
-    const int width = static_cast<int>(LOWORD(ic.getTabbedTextExtent(line, stops))) + 4;
+    const int width = static_cast<int>(LOWORD(measuring->getTabbedTextExtent(line, stops))) + 4;
     if (width > m_widest) {
         m_widest = width;
         applyHorizontalExtent();
@@ -352,13 +360,17 @@ int CKvFileListCtrl::refill()
     std::size_t longest = 8;
     m_longestName.clear();
     std::string nameColumn;
+    // One measuring context and font for the whole refill.
+    Dc measuring = Dc::createCompatible(nullptr);
+    const Font measuringFont = makeFont();
+    auto measuringGuard = measuring.select(measuringFont);
     auto addEntry = [&](const Entry& e) {
         const std::string line = composeLine(e, *m_dates, &nameColumn);
         if (nameColumn.size() > longest || m_longestName.empty()) {
             if (nameColumn.size() > longest) longest = nameColumn.size();
             m_longestName = nameColumn;
         }
-        measureLine(line);
+        measureLine(line, &measuring);
         add(line);
     };
     for (const Entry* e : dirs) addEntry(*e);

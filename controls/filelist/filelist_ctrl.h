@@ -212,7 +212,7 @@ private:
     void showAfterState();
     void resetColumns();
     void computeTabStops();
-    void measureLine(std::string_view line);
+    void measureLine(std::string_view line, plat::Dc* measuring = nullptr);
     void applyHorizontalExtent();
     int addLine(const std::string& line, bool plainAdd);
     void selectIndex(int n, bool fireEvents);
