@@ -231,7 +231,7 @@ private:
 
     // window half (filelist_window.cpp)
     plat::LRESULT onNcCalcSize(plat::WPARAM wParam, plat::LPARAM lParam);
-    void paintTitleStrip(int itemRight);
+    void paintTitleStrip(int itemLeft);
     void onDrawItem(const void* drawItem);
     void onMeasureItem(void* measureItem);
     void onPaintMessage();

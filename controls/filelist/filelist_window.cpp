@@ -163,7 +163,7 @@ LRESULT CKvFileListCtrl::onNcCalcSize(WPARAM wParam, LPARAM lParam)
     return r;
 }
 
-void CKvFileListCtrl::paintTitleStrip(int itemRight)
+void CKvFileListCtrl::paintTitleStrip(int itemLeft)
 {
     if (m_titleHeight <= 0 || m_redraw == 0 || !m_hWnd || isIconic(m_hWnd)) return;
     Rect window;
@@ -175,8 +175,10 @@ void CKvFileListCtrl::paintTitleStrip(int itemRight)
     const int width = window.right - window.left - left;
     if (width <= 0 || top < 0) return;
     const Rect strip{0, 0, width, m_titleHeight};
-    if (itemRight < 1) itemRight = width - 2;
-    const int scroll = std::max(0, itemRight - width);
+    // The captions follow the items sideways: they move left by as much as the top item starts left
+    // of the client area. (Going by how far the item's right edge passes the strip would shift them
+    // whenever the list is wider than its window, scrolled or not.)
+    const int scroll = std::max(0, -itemLeft);
 
     WindowDc wdc = getWindowDC(m_hWnd);
     if (wdc.isNull()) return;
@@ -220,7 +222,7 @@ void CKvFileListCtrl::onDrawItem(const void* drawItem)
     if (index < 0 || index == top || count() == 0) {
         Rect item{};
         if (count() > 0) send(LB_GETITEMRECT, static_cast<WPARAM>(std::max(top, 0)), reinterpret_cast<LPARAM>(&item));
-        paintTitleStrip(item.right);
+        paintTitleStrip(item.left);
     }
     if (index < 0 || index >= count()) return;
     const bool enabledNow = enabled();
@@ -344,7 +346,7 @@ LRESULT CKvFileListCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             if (runMode()) {
                 Rect item{};
                 if (count() > 0) send(LB_GETITEMRECT, static_cast<WPARAM>(std::max<LRESULT>(send(LB_GETTOPINDEX), 0)), reinterpret_cast<LPARAM>(&item));
-                paintTitleStrip(item.right);
+                paintTitleStrip(item.left);
             } else {
                 Rect window;
                 getWindowRect(m_hWnd, window);
