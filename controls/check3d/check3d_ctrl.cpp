@@ -2,7 +2,10 @@
 
 #include "controls/check3d/check3d_ctrl.h"
 
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reflect.h"
 #include "platform/ui/vkeys.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_dc.h"
@@ -224,11 +227,32 @@ bool CKv3dCheckCtrl::onMnemonic(const plat::MSG& msg)
     if (!letter || !m_hWnd || !enabled()) return false;
     if (msg.wParam > 0x7F || std::toupper(static_cast<int>(msg.wParam)) != letter) return false;
     plat::setFocus(m_hWnd);
-    onButtonClicked();
+    // The button's own click, so a mnemonic goes the way a mouse click goes.
+    plat::sendMessage(m_hWnd, plat::BM_CLICK, 0, 0);
     return true;
 }
 
+plat::DWORD CKv3dCheckCtrl::windowStyle() const { return CSuiteCtrlBase::windowStyle() | plat::BS_OWNERDRAW; }
+
+void CKv3dCheckCtrl::onMouseDown(std::int16_t button, plat::Point p, plat::WPARAM)
+{
+    fireMouseDown(button, shiftState(), p.x, p.y);
+}
+
+void CKv3dCheckCtrl::onMouseUp(std::int16_t button, plat::Point p, plat::WPARAM)
+{
+    fireMouseUp(button, shiftState(), p.x, p.y);
+}
+
+void CKv3dCheckCtrl::onDblClick(std::int16_t button, plat::Point p, plat::WPARAM)
+{
+    // The button takes a quick second press as a double click of its own (no click): a press here.
+    fireMouseDown(button, shiftState(), p.x, p.y);
+}
+
 //   message                      what the check box does first
+//   reflected WM_DRAWITEM        paints the item the button asks for (whole, pressed state, focus)
+//   reflected WM_COMMAND         BN_CLICKED, BN_DOUBLECLICKED: a click (toggle, Click)
 //   WM_KEYUP (space)             toggles and fires Click; the stock KeyUp and the default handling
 //                                follow, and a click they make of this release is not taken again
 //   WM_QUERYNEWPALETTE,          realises the palette in the window's context; repaints when colours
@@ -236,6 +260,25 @@ bool CKv3dCheckCtrl::onMnemonic(const plat::MSG& msg)
 plat::LRESULT CKv3dCheckCtrl::windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
 {
     switch (msg) {
+    case plat::OCM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const plat::DRAWITEMSTRUCT*>(lParam);
+        if (!item || !item->hDC) return plat::FALSE;
+        ItemPaint what;
+        what.entire = (item->itemAction & plat::ODA_DRAWENTIRE) != 0;
+        what.selection = (item->itemAction & plat::ODA_SELECT) != 0;
+        what.focusChange = (item->itemAction & plat::ODA_FOCUS) != 0;
+        what.pressed = (item->itemState & plat::ODS_SELECTED) != 0;
+        what.focus = (item->itemState & plat::ODS_FOCUS) != 0;
+        paintItem(item->hDC->dc(), item->rcItem, what);
+        return plat::TRUE;
+    }
+    case plat::OCM_COMMAND: {
+        // An owner-drawn button reports a quick second press as a double click rather than a click;
+        // for a check box it is one more click, or fast clicking would lose every other toggle.
+        const auto code = plat::HIWORD(static_cast<plat::DWORD>(wParam));
+        if (code == plat::BN_CLICKED || code == plat::BN_DOUBLECLICKED) onButtonClicked();
+        return 0;
+    }
     case plat::WM_KEYUP:
         if (wParam == plat::VK_SPACE) {
             onSpaceReleased();

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kvchk {
 
@@ -122,8 +123,18 @@ public:
     bool onMnemonic(const plat::MSG& msg) override;
 
 protected:
-    // Space release and the palette messages, then the framework's handling.
+    // The control's window is an owner-drawn platform button: it paints by asking for its item
+    // (WM_DRAWITEM, reflected back here) and clicks by BN_CLICKED (reflected too).
+    std::string_view superclassName() const override { return "BUTTON"; }
+    plat::DWORD windowStyle() const override;
+    // Reflected owner-draw and click messages, the space release and the palette messages, then the
+    // framework's handling.
     plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    // The mouse messages fire their stock events only: pressing, capturing and clicking are the
+    // button's, and its click (BN_CLICKED) is the control's Click.
+    void onMouseDown(std::int16_t button, plat::Point p, plat::WPARAM keys) override;
+    void onMouseUp(std::int16_t button, plat::Point p, plat::WPARAM keys) override;
+    void onDblClick(std::int16_t button, plat::Point p, plat::WPARAM keys) override;
     void onResetState() override;
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;

@@ -62,7 +62,9 @@ Indicator indicatorFor(std::int64_t v, const Range& r, bool clockwise, const pla
     const double angle = startAngle(r) + offset;
     const auto [cx, cy] = centreOf(rect);
     const double radius = std::min(cx - rect.left, cy - rect.top);
-    auto at = [&](int percent) {
+    // Structured bindings are captured by copy explicitly: clang 14 (the sanitizer build) cannot
+    // capture them implicitly.
+    auto at = [&, cx = cx, cy = cy](int percent) {
         return plat::Point{cut16(cx + std::cos(angle) * radius * percent / 100.0), cut16(cy - std::sin(angle) * radius * percent / 100.0)};
     };
     return {at(innerPercent), at(outerPercent)};
@@ -125,7 +127,7 @@ Snap snapToStep(plat::Point p, const plat::Rect& client, const Range& r, std::in
         ux = (ex - cx) / len;
         uy = (ey - cy) / len;
     }
-    auto at = [&](int percent) {
+    auto at = [&, cx = cx, cy = cy](int percent) {
         return plat::Point{cut16(cx + (client.right - cx) * ux * percent / 100.0), cut16(cy + (client.bottom - cy) * uy * percent / 100.0)};
     };
     snap.indicator = {at(innerPercent), at(outerPercent)};

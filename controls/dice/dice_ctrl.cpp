@@ -97,7 +97,7 @@ RefPtr<IPictureDisp> CKvDiceCtrl::pictureOf(int n)
 void CKvDiceCtrl::setPictureOf(int n, RefPtr<IPictureDisp> p)
 {
     const std::int16_t type = p ? p->pictureType() : plat::com::PICTYPE_NONE;
-    if (type != plat::com::PICTYPE_NONE && type != plat::com::PICTYPE_BITMAP)
+    if (type != plat::com::PICTYPE_NONE && type != plat::com::PICTYPE_UNINITIALIZED && type != plat::com::PICTYPE_BITMAP)
         raiseError(static_cast<int>(HostError::InvalidPropertyValue));
     const auto i = static_cast<std::size_t>(n - 1);
     m_pictures[i].setPicture(p ? std::move(p) : plat::com::emptyPicture());

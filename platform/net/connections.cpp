@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -112,9 +113,12 @@ bool writeUnlocked(const std::vector<ConnectionEntry>& entries)
 }
 
 // Whether this process holds a file open at or below `folder`.
-bool hasOpenFilesUnder(const std::string& folder)
+bool hasOpenFilesUnder(const std::string& shareRoot)
 {
-    if (folder.empty()) return false;
+    // Open files are listed by their real paths, so the share's folder is compared as one too.
+    char real[PATH_MAX];
+    if (shareRoot.empty() || !::realpath(shareRoot.c_str(), real)) return false;
+    const std::string folder = real;
     DIR* dir = ::opendir("/proc/self/fd");
     if (!dir) return false;
     bool found = false;

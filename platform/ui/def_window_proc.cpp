@@ -12,6 +12,8 @@ using namespace ui;
 
 namespace {
 
+bool g_altAlone = false; // Alt went down and nothing else has happened since
+
 LRESULT defSetCursor(Window& w, WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = w.hwnd;
@@ -50,9 +52,13 @@ LRESULT defSysCommand(Window& w, WPARAM wParam, LPARAM lParam)
     case SC_MAXIMIZE: showWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: showWindow(hwnd, SW_RESTORE); return 0;
     case SC_KEYMENU:
+        if (menuKeyCommand(hwnd, lParam)) return 0;
         // No menu bar here: the window may still answer the mnemonic through WM_MENUCHAR.
         if (lParam && lParam != ' ')
             sendMessage(hwnd, WM_MENUCHAR, MAKELONG(static_cast<WORD>(lParam), 0), 0);
+        return 0;
+    case SC_MOUSEMENU:
+        menuMouseOnBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case SC_MOVE:
         if (!(w.style & WS_MAXIMIZE)) startTracking(w, Tracking::Kind::Move, HTCAPTION);
@@ -77,6 +83,10 @@ LRESULT defNcButtonDown(Window& w, WPARAM hit, LPARAM lParam)
         sendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
         break;
     case HTCLOSE: startTracking(w, Tracking::Kind::Button, HTCLOSE); break;
+    case HTMENU: sendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
+    case HTSYSMENU:
+        if (w.style & WS_SYSMENU) menuMouseOnSystemBox(hwnd);
+        break;
     case HTVSCROLL:
     case HTHSCROLL:
         startScrollTracking(w, static_cast<LRESULT>(hit) == HTVSCROLL, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -117,14 +127,22 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     Window& w = *keep;
     switch (msg) {
     case WM_NCCREATE: return TRUE;
-    case WM_NCCALCSIZE:
+    case WM_NCCALCSIZE: {
+        // A menu bar lies under the caption, above the client area.
+        const int bar = (w.style & WS_MINIMIZE) ? 0 : menuBarHeight(hwnd);
+        auto withBar = [&](Rect r) {
+            r = defaultClientFor(w.style, w.exStyle, r);
+            r.top = std::min(r.top + bar, std::max(r.bottom, r.top));
+            return r;
+        };
         if (wParam) {
             auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-            if (p) p->rgrc[0] = defaultClientFor(w.style, w.exStyle, p->rgrc[0]);
+            if (p) p->rgrc[0] = withBar(p->rgrc[0]);
         } else if (auto* r = reinterpret_cast<Rect*>(lParam)) {
-            *r = defaultClientFor(w.style, w.exStyle, *r);
+            *r = withBar(*r);
         }
         return 0;
+    }
     case WM_NCHITTEST: return defaultHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: paintNonClient(w); return 0;
     case WM_NCACTIVATE:
@@ -162,6 +180,9 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: destroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return defSysCommand(w, wParam, lParam);
     case WM_NCLBUTTONDOWN: return defNcButtonDown(w, wParam, lParam);
+    case WM_NCMOUSEMOVE:
+        if (static_cast<LRESULT>(wParam) == HTMENU) menuMouseMoveOnBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_NCLBUTTONDBLCLK: return defNcDoubleClick(w, wParam, lParam);
     case WM_MOUSEACTIVATE:
         if ((w.style & WS_CHILD) && w.parent) {
@@ -194,14 +215,33 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSKEYDOWN:
+        // Alt alone (pressed and released with nothing between) or F10 selects the menu bar.
+        g_altAlone = wParam == VK_MENU && !(lParam & (1 << 30));
         if (wParam == VK_F1 + 3 && (lParam & (1 << 29)) && !(w.style & WS_CHILD)) // Alt+F4
             sendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_F1 + 9 && !(lParam & (1 << 29)))
+            if (const HWND top = getAncestorTopLevel(hwnd)) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU && g_altAlone) {
+            g_altAlone = false;
+            if (const HWND top = getAncestorTopLevel(hwnd)) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_KEYDOWN: g_altAlone = false; return 0;
     case WM_SYSCHAR:
-        // Alt plus a character asks the top-level window's menu for that mnemonic.
+        g_altAlone = false;
+        // Alt plus a character asks the top-level window's menu for that mnemonic; Alt+- goes to
+        // the nearest child window with a system menu of its own (an MDI child).
         if (lParam & (1 << 29)) {
-            const HWND top = getAncestorTopLevel(hwnd);
-            if (top) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+            HWND target = getAncestorTopLevel(hwnd);
+            if (wParam == '-')
+                for (HWND h = hwnd; h && (getWindowLong(h, GWL_STYLE) & static_cast<LONG>(WS_CHILD)); h = getParent(h))
+                    if (getWindowLong(h, GWL_STYLE) & static_cast<LONG>(WS_SYSMENU)) {
+                        target = h;
+                        break;
+                    }
+            if (target) sendMessage(target, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         }
         return 0;
     case WM_SETREDRAW:

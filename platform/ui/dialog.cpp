@@ -6,8 +6,10 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/control_common.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
@@ -26,12 +28,6 @@ using namespace ui;
 using ui::controls::PerWindow;
 
 namespace {
-
-// Numbers of the list classes' selection messages, for headless answers that read and set them.
-constexpr UINT kListGetCurSel = 0x0188;
-constexpr UINT kListSetCurSel = 0x0186;
-constexpr UINT kComboGetCurSel = 0x0147;
-constexpr UINT kComboSetCurSel = 0x014E;
 
 struct DialogState {
     DLGPROC proc;
@@ -143,7 +139,7 @@ bool mnemonic(HWND dlg, char ch)
         const LRESULT code = dlgCode(h, nullptr);
         if (code & DLGC_STATIC) {
             if (hasStyle(h, 0x0080) /* SS_NOPREFIX */ || controls::mnemonicOf(getWindowText(h)) != ch) continue;
-            if (getClassName(h) == "BUTTON") continue; // a group box's caption leads nowhere
+            if (controls::classKey(h) == "BUTTON") continue; // a group box's caption leads nowhere
             for (std::size_t j = i + 1; j < items.size(); ++j)
                 if (usable(items[j]) && !(dlgCode(items[j], nullptr) & DLGC_STATIC)) {
                     focusItem(dlg, items[j]);
@@ -182,11 +178,23 @@ Font dialogFont(const DialogTemplate& tpl)
 // character height.
 void baseUnits(const Font& font, int& x, int& y)
 {
+    // The default font's units are asked for by almost every dialog: measured once.
+    static int defaultX = 0, defaultY = 0;
+    const bool isDefault = font == controls::defaultControlFont();
+    if (isDefault && defaultX) {
+        x = defaultX;
+        y = defaultY;
+        return;
+    }
     Dc dc = Dc::createCompatible();
     dc.selectObject(font);
     const int width = dc.getTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
     x = std::max(1, (width / 26 + 1) / 2);
     y = std::max(1, dc.getTextMetrics().height);
+    if (isDefault) {
+        defaultX = x;
+        defaultY = y;
+    }
 }
 
 LRESULT dialogWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -304,19 +312,11 @@ HWND createDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
     DWORD exStyle = tpl.exStyle | WS_EX_CONTROLPARENT;
     if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
 
-    g_pending = &pending;
-    const HWND dlg = createWindowEx(exStyle, "#32770", tpl.caption, style, 0, 0, px(tpl.cx), py(tpl.cy), owner);
-    g_pending = nullptr;
-    if (!dlg) {
-        fail("the dialog window could not be created");
-        return 0;
-    }
-    // Size the window so that the client area has the template's size, then place it.
-    Rect wr, cr;
-    getWindowRect(dlg, wr);
-    getClientRect(dlg, cr);
-    const int w = px(tpl.cx) + wr.width() - cr.width();
-    const int h = py(tpl.cy) + wr.height() - cr.height();
+    // The window's size and place before it exists: made once at its final size, its surface is
+    // never made twice.
+    const Size frame = nonClientExtent(style, exStyle);
+    int w = px(tpl.cx) + frame.cx;
+    int h = py(tpl.cy) + frame.cy;
     Point at{px(tpl.x), py(tpl.y)};
     if (!(style & WS_CHILD)) {
         if (style & DS_CENTER) {
@@ -327,7 +327,21 @@ HWND createDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
             clientToScreen(owner, at);
         }
     }
-    setWindowPos(dlg, 0, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    g_pending = &pending;
+    const HWND dlg = createWindowEx(exStyle, "#32770", tpl.caption, style, at.x, at.y, w, h, owner);
+    g_pending = nullptr;
+    if (!dlg) {
+        fail("the dialog window could not be created");
+        return 0;
+    }
+    // Scroll bars and the like take room the estimate did not know of: the client keeps its size.
+    Rect cr;
+    getClientRect(dlg, cr);
+    if (cr.width() != px(tpl.cx) || cr.height() != py(tpl.cy)) {
+        w += px(tpl.cx) - cr.width();
+        h += py(tpl.cy) - cr.height();
+        setWindowPos(dlg, 0, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     DialogState* st = states().get(dlg);
     for (const DialogItem& item : tpl.items) {
@@ -345,7 +359,7 @@ HWND createDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
             sendMessage(h2, WM_SETFONT, reinterpret_cast<WPARAM>(&st->font), FALSE);
             if (!item.name.empty()) st->names[h2] = item.name;
             st->order.push_back(h2);
-            if (!st->defId && getClassName(h2) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            if (!st->defId && controls::classKey(h2) == "BUTTON" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 st->defId = item.id;
         }
     }
@@ -394,7 +408,7 @@ ModalRequest requestFor(HWND dlg)
     if (!st) return r;
     for (HWND h : st->order) {
         if (!isWindow(h)) continue;
-        const std::string cls = getClassName(h);
+        const std::string cls = controls::classKey(h);
         const LRESULT code = dlgCode(h, nullptr);
         if (cls == "BUTTON" && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
             r.buttons.push_back(controls::withoutPrefixes(getWindowText(h)));
@@ -411,7 +425,7 @@ ModalRequest requestFor(HWND dlg)
             f.value = static_cast<int>(sendMessage(h, BM_GETCHECK));
         } else if (isListClass(cls)) {
             f.kind = ModalField::Kind::Selection;
-            f.value = static_cast<int>(sendMessage(h, isClass(cls, "LISTBOX") ? kListGetCurSel : kComboGetCurSel));
+            f.value = static_cast<int>(sendMessage(h, isClass(cls, "LISTBOX") ? LB_GETCURSEL : CB_GETCURSEL));
             f.text = getWindowText(h);
         } else {
             f.text = getWindowText(h);
@@ -423,7 +437,7 @@ ModalRequest requestFor(HWND dlg)
 
 void applyValue(HWND item, const ModalValue& v)
 {
-    const std::string cls = getClassName(item);
+    const std::string cls = controls::classKey(item);
     const LRESULT code = dlgCode(item, nullptr);
     if (cls == "BUTTON" && !(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_STATIC))) {
         int n = v.number;
@@ -432,7 +446,7 @@ void applyValue(HWND item, const ModalValue& v)
         if ((code & DLGC_RADIOBUTTON) && n) sendMessage(item, BM_CLICK);
         else sendMessage(item, BM_SETCHECK, static_cast<WPARAM>(n));
     } else if (isListClass(cls) && v.isNumber) {
-        sendMessage(item, isClass(cls, "LISTBOX") ? kListSetCurSel : kComboSetCurSel, static_cast<WPARAM>(v.number));
+        sendMessage(item, isClass(cls, "LISTBOX") ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(v.number));
     } else {
         setWindowText(item, v.isNumber ? std::to_string(v.number) : v.text);
     }
@@ -568,7 +582,7 @@ bool isDialogMessage(HWND dlg, MSG& msg)
             if (!next || next == item) return true;
             focusItem(dlg, next);
             // Moving onto an automatic radio button checks it, as a click would.
-            if ((dlgCode(next, nullptr) & DLGC_RADIOBUTTON) && getClassName(next) == "BUTTON"
+            if ((dlgCode(next, nullptr) & DLGC_RADIOBUTTON) && controls::classKey(next) == "BUTTON"
                 && (styleOf(next) & static_cast<LONG>(BS_TYPEMASK)) == static_cast<LONG>(BS_AUTORADIOBUTTON))
                 sendMessage(next, BM_CLICK);
             return true;

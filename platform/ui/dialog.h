@@ -7,6 +7,7 @@
 // characters).
 
 #include "platform/types.h"
+#include "platform/ui/message_box.h" // IDOK, IDCANCEL …
 #include "platform/ui/window.h"
 
 #include <functional>

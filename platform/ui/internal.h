@@ -263,6 +263,19 @@ void popupsOwnerMoved(HWND topLevel);
 void popupsWindowGone(HWND hwnd);
 bool isOpenPopup(HWND hwnd);
 
+// Menus (menu.cpp): the bar in a frame, menu mode's keys, the system-command entries into it.
+int menuBarHeight(HWND hwnd);
+Rect menuBarRect(const Window& w); // window coordinates; empty without a bar
+void paintMenuBar(Window& w, WindowDc& dc);
+bool menuModeMessage(const MSG& msg); // true when menu mode took the message
+bool menuKeyCommand(HWND hwnd, LPARAM key); // SC_KEYMENU; false when hwnd has no menu for it
+void menuMouseOnBar(HWND hwnd, Point screen);
+void menuMouseOnSystemBox(HWND hwnd);
+void menuMouseMoveOnBar(HWND hwnd, Point screen);
+void menuWindowGone(HWND hwnd);
+// The bar's MF_SYSMENU items act for this child (0: for nobody).
+void setMenuBarChild(std::uint32_t bar, HWND child); // bar: an HMENU
+
 // Life.
 std::shared_ptr<WindowClass> findClassByName(std::string_view name);
 void destroyTree(HWND hwnd);

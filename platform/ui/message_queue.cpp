@@ -406,6 +406,8 @@ LRESULT dispatchMessage(const MSG& msg)
     if (!msg.hwnd) return 0;
     Window* w = s.find(msg.hwnd);
     if (!w) return 0;
+    // In menu mode the keyboard drives the menus, whichever window has the focus.
+    if (menuModeMessage(msg)) return 0;
     if (msg.message == WM_TIMER) {
         const bool live = std::any_of(s.timers.begin(), s.timers.end(),
                                       [&](const Timer& t) { return t.hwnd == msg.hwnd && t.id == msg.wParam; });

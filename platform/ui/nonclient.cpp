@@ -133,6 +133,7 @@ LRESULT defaultHitTest(const Window& w, Point screen)
         const Rect band{buttons.caption.left, buttons.caption.top, buttons.caption.right, buttons.caption.bottom + 1};
         if (band.contains(p)) return captionHit();
     }
+    if (menuBarRect(w).contains(p)) return HTMENU;
     // Scroll bars sit between the edge and the client area.
     const int edge = edgeWidth(w.exStyle);
     const Rect c = w.client;
@@ -153,7 +154,8 @@ void paintNonClient(Window& w)
     w.ncDirty = false;
     if (!reallyVisible(w)) return;
     const bool hasFrame = frameWidth(w.style, w.exStyle, false) > 0 || edgeWidth(w.exStyle) > 0
-                          || (w.style & (WS_VSCROLL | WS_HSCROLL | WS_MINIMIZE)) || hasCaption(w.style);
+                          || (w.style & (WS_VSCROLL | WS_HSCROLL | WS_MINIMIZE)) || hasCaption(w.style)
+                          || menuBarHeight(w.hwnd) > 0;
     if (!hasFrame) return;
     WindowDc dc = nonClientDc(w);
     if (dc.isNull()) return;
@@ -177,6 +179,7 @@ void paintNonClient(Window& w)
                                               : CaptionButton::None;
     }
     FramePainter::paint(dc, info);
+    if (!(w.style & WS_MINIMIZE)) paintMenuBar(w, dc);
 }
 
 } // namespace plat::ui

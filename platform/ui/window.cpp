@@ -300,6 +300,7 @@ void sendNcDestroyBottomUp(HWND h)
     if (!w) return;
     killTimersOf(h);
     caretWindowGone(h);
+    menuWindowGone(h);
     popupsWindowGone(h);
     if (state().tracking.hwnd == h) state().tracking = {};
     if (state().lastClick.hwnd == h) state().lastClick = {};

@@ -32,6 +32,31 @@ check.errorNumber(function() c.BoxAlignment = 2 end, 380, "BoxAlignment 2")
 check.errorNumber(function() c.DataStyle = 3 end, 380, "DataStyle 3")
 check.eq(c.BoxAlignment, 0, "BoxAlignment kept")
 
+-- A click toggles: grayed and checked become unchecked, unchecked becomes checked; one Click each.
+-- While the button is held down the box's interior shows FillColor.
+local log = {}
+function C_MouseDown() log[#log + 1] = "down" end
+function C_MouseUp() log[#log + 1] = "up" end
+function C_Click() clicks = clicks + 1; log[#log + 1] = "click " .. c.Value end
+c.Value = 2
+clicks, log = 0, {}
+app.mouse(c, "click", 60, 15)
+check.eq(c.Value, 0, "a click on a grayed box unchecks it")
+check.eq(table.concat(log, ","), "down,up,click 0", "events of one click")
+app.mouse(c, "click", 60, 15)
+check.eq(c.Value, 1, "a click on an unchecked box checks it")
+check.eq(clicks, 2, "one Click per click")
+app.mouse(c, "down", 60, 15)
+check.eq(f:pixel(2 + 4, 9 + 6), FACE, "held down: the interior in FillColor")
+app.mouse(c, "up", 60, 15)
+check.eq(f:pixel(2 + 4, 9 + 6), BACK, "released: the interior in BackColor")
+check.eq(c.Value, 0, "the release clicked")
+app.mouse(c, "dblclick", 60, 15)
+check.eq(c.Value, 0, "a double click is two clicks")
+check.eq(clicks, 5, "two Clicks")
+C_MouseDown, C_MouseUp = nil, nil
+function C_Click() clicks = clicks + 1 end
+
 -- The space bar and the caption's mnemonic (Alt + letter) are clicks: one toggle and one Click each;
 -- KeyUp already sees the new value.
 c.Caption = "&Roll"
@@ -135,3 +160,42 @@ g.designMode = true
 check.errorNumber(function() return d.PictureGreyed end, 393, "PictureGreyed read at design time")
 d.PictureGreyed = icon -- setting stays allowed
 g:close()
+
+-- A form written by hand: stored values the setters would refuse load as the defaults, numbers the
+-- form leaves out take the initial values (not 0), and a background picture sizes the box under
+-- AutoSize (picture plus twice the bevel).
+local hand = check.scratch("hand.frm")
+local out = assert(io.open(hand, "w"))
+out:write([[
+VERSION 1.00
+Begin Quillon.Form Hand
+   Begin Kv3dCheck.Kv3dCheckCtrl.1 H
+      Width = 1800
+      Height = 450
+      Value = 7
+      BoxAlignment = 3
+      DataStyle = 9
+      BoxSize = -4
+   End
+   Begin KVDICE.KvdiceCtrl.1 D
+      Top = 600
+      Value = 9
+   End
+End
+]])
+out:close()
+local h = app.load(hand)
+local hb, hd = h:find("H"), h:find("D")
+for name, want in pairs{Value = 0, BoxAlignment = 0, DataStyle = 0, BoxSize = 13, BackColor = 0x80000005,
+                        LightColor = 0x80000014, TextColor = 0x80000012, WallPaper = 1, AutoSize = true,
+                        FontTransparent = true} do
+  check.eq(hb[name], want, "hand-written " .. name)
+end
+check.eq(hd.Value, 1, "a die stored with Value 9 shows 1")
+h:show()
+hb.BevelSize = 2
+hb.Picture = app.loadPicture(pictures.bmp(check.scratch("wall.bmp"), 40, 20, RED))
+app.pump()
+check.eq(hb.Width, (40 + 4) * 15, "AutoSize: the picture's width plus the bevel")
+check.eq(hb.Height, (20 + 4) * 15, "and its height")
+h:close()

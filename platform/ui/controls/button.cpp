@@ -165,7 +165,7 @@ void checkInGroup(HWND hwnd)
     }
     for (HWND h = start; h; h = getWindow(h, GW_HWNDNEXT)) {
         if (h != start && (getWindowLong(h, GWL_STYLE) & static_cast<LONG>(WS_GROUP))) break;
-        if (getClassName(h) == "BUTTON" && typeOf(h) == BS_AUTORADIOBUTTON)
+        if (classKey(h) == "BUTTON" && typeOf(h) == BS_AUTORADIOBUTTON)
             sendMessage(h, BM_SETCHECK, h == hwnd ? BST_CHECKED : BST_UNCHECKED);
     }
 }

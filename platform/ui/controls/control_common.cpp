@@ -37,6 +37,13 @@ bool FontSlot::handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
     return false;
 }
 
+std::string classKey(HWND hwnd)
+{
+    std::string name = getClassName(hwnd);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 void notifyParent(HWND hwnd, WORD code)
 {
     const HWND parent = getParent(hwnd);

@@ -44,6 +44,9 @@ struct FontSlot {
     bool handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 };
 
+// A window's class name in upper case: class names compare without regard to case.
+std::string classKey(HWND hwnd);
+
 // WM_COMMAND to the parent: (id, code) and the control's handle.
 void notifyParent(HWND hwnd, WORD code);
 // Sets the default colours for `msg` into dc and asks the parent; the brush to erase with.

@@ -37,11 +37,19 @@ struct EditState {
     char32_t passwordChar = U'*';
     bool focused = false;
     bool selecting = false; // left button held
+    std::uint64_t generation = 0; // counts changes of the text
     FontSlot font;
 
     std::size_t selStart() const { return std::min(anchor, caret); }
     std::size_t selEnd() const { return std::max(anchor, caret); }
 };
+
+// Marks a change of the text: a number no other text of any field has had.
+void touch(EditState& st)
+{
+    static std::uint64_t counter = 0;
+    st.generation = ++counter;
+}
 
 PerWindow<EditState>& states()
 {
@@ -63,8 +71,7 @@ std::vector<Line> linesOf(const std::string& text, bool multi)
     std::vector<Line> lines;
     if (!multi) return {{0, text.size()}};
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n') continue;
+    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
         const std::size_t end = (i > start && text[i - 1] == '\r') ? i - 1 : i;
         lines.push_back({start, end});
         start = i + 1;
@@ -75,9 +82,29 @@ std::vector<Line> linesOf(const std::string& text, bool multi)
 
 std::size_t lineOf(const std::vector<Line>& lines, std::size_t pos)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (pos <= lines[i].end) return i;
-    return lines.size() - 1;
+    // Lines are in order: the first whose end is at or after pos.
+    auto it = std::lower_bound(lines.begin(), lines.end(), pos, [](const Line& l, std::size_t p) { return l.end < p; });
+    return it == lines.end() ? lines.size() - 1 : static_cast<std::size_t>(it - lines.begin());
+}
+
+// The lines of a field's own text, kept until the text changes (a keystroke asks several times).
+struct LineCache {
+    const EditState* owner = nullptr;
+    std::string::size_type size = std::string::npos;
+    std::uint64_t generation = 0;
+    std::vector<Line> lines;
+};
+
+const std::vector<Line>& fieldLines(const EditState& st, bool multi)
+{
+    static LineCache cache;
+    if (cache.owner != &st || cache.generation != st.generation || cache.size != st.text.size() || !multi) {
+        cache.owner = &st;
+        cache.generation = st.generation;
+        cache.size = st.text.size();
+        cache.lines = linesOf(st.text, multi);
+    }
+    return cache.lines;
 }
 
 // Steps over a line break "\r\n" as one unit.
@@ -101,12 +128,18 @@ std::string displayText(HWND hwnd, const EditState& st, std::string_view text)
     return out;
 }
 
-// A measuring context with the control's font selected.
+// A measuring context with the control's font selected. One memory context serves every field (a
+// keystroke measures several times; making a context each time cost more than the measuring).
 struct Measure {
-    Dc dc = Dc::createCompatible();
-    Measure(const EditState& st) { dc.selectObject(st.font.current()); }
+    Dc& dc;
+    explicit Measure(const EditState& st) : dc(shared()) { dc.selectObject(st.font.current()); }
     int width(std::string_view s) { return s.empty() ? 0 : dc.getTextExtent(s).cx; }
     int lineHeight() { return dc.getTextMetrics().height; }
+    static Dc& shared()
+    {
+        static Dc dc = Dc::createCompatible();
+        return dc;
+    }
 };
 
 int xOf(HWND hwnd, const EditState& st, Measure& m, const Line& line, std::size_t pos)
@@ -114,20 +147,25 @@ int xOf(HWND hwnd, const EditState& st, Measure& m, const Line& line, std::size_
     return m.width(displayText(hwnd, st, std::string_view(st.text).substr(line.start, pos - line.start)));
 }
 
-// The position in a line nearest to x (text coordinates).
+// The position in a line nearest to x (text coordinates). Widths grow with the position, so a
+// binary search over character boundaries finds it with a few measurements even on long lines.
 std::size_t posAtX(HWND hwnd, const EditState& st, Measure& m, const Line& line, int x)
 {
-    std::size_t best = line.start;
-    int prevX = 0;
-    for (std::size_t p = line.start; p < line.end;) {
-        const std::size_t next = nextBoundary(st.text, p);
-        const int nx = xOf(hwnd, st, m, line, next);
-        if (x < (prevX + nx) / 2) return p;
-        best = next;
-        prevX = nx;
-        p = next;
+    if (x <= 0 || line.start == line.end) return line.start;
+    // The last boundary whose x is at most the target.
+    std::size_t lo = line.start, hi = line.end;
+    if (xOf(hwnd, st, m, line, hi) <= x) return hi;
+    while (true) {
+        std::size_t mid = clampToBoundary(st.text, lo + (hi - lo) / 2);
+        if (mid <= lo) mid = nextBoundary(st.text, lo);
+        if (mid >= hi) break;
+        if (xOf(hwnd, st, m, line, mid) <= x) lo = mid;
+        else hi = mid;
     }
-    return best;
+    // lo <= x < hi: the nearer of the two.
+    const int xl = xOf(hwnd, st, m, line, lo);
+    const int xh = xOf(hwnd, st, m, line, hi);
+    return x - xl < xh - x ? lo : hi;
 }
 
 Rect textArea(HWND hwnd)
@@ -151,7 +189,7 @@ void updateCaret(HWND hwnd, EditState& st)
 {
     if (!st.focused) return;
     Measure m(st);
-    const auto lines = linesOf(st.text, multiLine(hwnd));
+    const auto& lines = fieldLines(st, multiLine(hwnd));
     const std::size_t li = lineOf(lines, st.caret);
     const Line& line = lines[li];
     const int lineW = xOf(hwnd, st, m, line, line.end);
@@ -166,7 +204,7 @@ void scrollToCaret(HWND hwnd, EditState& st)
 {
     Measure m(st);
     const bool multi = multiLine(hwnd);
-    const auto lines = linesOf(st.text, multi);
+    const auto& lines = fieldLines(st, multi);
     const std::size_t li = lineOf(lines, st.caret);
     const Rect area = textArea(hwnd);
     const int x = xOf(hwnd, st, m, lines[li], st.caret);
@@ -194,6 +232,8 @@ void setSelection(HWND hwnd, EditState& st, std::size_t anchor, std::size_t care
 bool fitsWindow(HWND hwnd, const EditState& st, const std::string& text)
 {
     const DWORD style = styleOf(hwnd);
+    const bool scrollsBothWays = (style & ES_AUTOHSCROLL) && (!(style & ES_MULTILINE) || (style & ES_AUTOVSCROLL));
+    if (scrollsBothWays) return true;
     Measure m(st);
     const Rect area = textArea(hwnd);
     if (!(style & ES_MULTILINE)) {
@@ -219,6 +259,7 @@ void changed(HWND hwnd)
 // Returns false when nothing could be inserted and something was to be.
 bool replaceSelection(HWND hwnd, EditState& st, std::string insert, bool keepUndo, bool notify)
 {
+    insert = sanitizeUtf8(insert);
     const DWORD style = styleOf(hwnd);
     if (!(style & ES_MULTILINE)) {
         // A single line ends at the first line break of what is inserted.
@@ -258,6 +299,7 @@ bool replaceSelection(HWND hwnd, EditState& st, std::string insert, bool keepUnd
         again->canUndo = true;
     }
     again->text = std::move(next);
+    touch(*again);
     again->anchor = again->caret = start + insert.size();
     again->modified = true;
     scrollToCaret(hwnd, *again);
@@ -278,6 +320,7 @@ void undo(HWND hwnd, EditState& st)
 {
     if (!st.canUndo || readOnly(hwnd)) return;
     std::swap(st.text, st.undoText);
+    touch(st);
     std::swap(st.anchor, st.undoAnchor);
     std::swap(st.caret, st.undoCaret);
     st.modified = true;
@@ -361,7 +404,7 @@ void paintEdit(HWND hwnd, EditState& st, WindowDc& dc)
     auto font = d.select(st.font.current());
     const COLORREF textColor = isWindowEnabled(hwnd) ? d.getTextColor() : sysColor(COLOR_GRAYTEXT);
     const bool multi = multiLine(hwnd);
-    const auto lines = linesOf(st.text, multi);
+    const auto& lines = fieldLines(st, multi);
     Measure m(st);
     const int lh = m.lineHeight();
     const Rect area = textArea(hwnd);
@@ -392,7 +435,7 @@ std::size_t positionAt(HWND hwnd, EditState& st, Point p)
 {
     Measure m(st);
     const bool multi = multiLine(hwnd);
-    const auto lines = linesOf(st.text, multi);
+    const auto& lines = fieldLines(st, multi);
     int li = 0;
     if (multi) li = std::clamp(st.firstLine + p.y / std::max(1, m.lineHeight()), 0, static_cast<int>(lines.size()) - 1);
     const Line& line = lines[static_cast<std::size_t>(li)];
@@ -406,8 +449,9 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_NCCREATE) {
         EditState& st = states().create(hwnd);
         if (const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam); cs && cs->lpszName) {
-            st.text = cs->lpszName;
+            st.text = sanitizeUtf8(cs->lpszName);
             if (!(static_cast<DWORD>(cs->style) & ES_MULTILINE)) st.text = st.text.substr(0, st.text.find_first_of("\r\n"));
+            touch(st);
         }
     }
     EditState* st = states().get(hwnd);
@@ -435,8 +479,9 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: scrollToCaret(hwnd, *st); return 0;
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
-        st->text = text ? text : "";
+        st->text = sanitizeUtf8(text ? text : "");
         if (!multiLine(hwnd)) st->text = st->text.substr(0, st->text.find_first_of("\r\n"));
+        touch(*st);
         st->text.resize(clampToBoundary(st->text, st->text.size()));
         st->anchor = st->caret = 0;
         st->scrollX = 0;

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/mdi.h"
 
 namespace plat::ui::controls {
 
@@ -20,6 +21,7 @@ void registerStandardClasses()
     registerStaticClass();
     registerEditClass();
     registerDialogClass();
+    registerMdiClientClass();
     registerListBoxClass();
     registerComboBoxClass();
     registerComboLBoxClass();

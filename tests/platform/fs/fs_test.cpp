@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <map>
-#include <regex>
 
 #include "platform/fs/attributes.h"
 #include "platform/fs/errors.h"
@@ -293,9 +292,15 @@ TEST_F(FsTree, TemporaryFilesAreNewPrivateAndRemovedByTheGuard)
     EXPECT_EQ(GetTempPath(), "D:\\Sub\\");
     const std::string a = GetTempFileName("D:\\Sub", "mfx-long");
     const std::string b = GetTempFileName("D:\\Sub", "mf");
-    const std::regex shape(R"(D:\\Sub\\(mfx|mf)[0-9A-F]{4}\.tmp)");
-    EXPECT_TRUE(std::regex_match(a, shape)) << a;
-    EXPECT_TRUE(std::regex_match(b, shape)) << b;
+    // Folder, three prefix characters (or fewer), four upper-case hex digits, ".tmp".
+    auto shaped = [](const std::string& path, const std::string& prefix) {
+        const std::string head = "D:\\Sub\\" + prefix;
+        if (path.size() != head.size() + 8 || path.compare(0, head.size(), head) != 0) return false;
+        if (path.compare(path.size() - 4, 4, ".tmp") != 0) return false;
+        return path.find_first_not_of("0123456789ABCDEF", head.size()) == path.size() - 4;
+    };
+    EXPECT_TRUE(shaped(a, "mfx")) << a;
+    EXPECT_TRUE(shaped(b, "mf")) << b;
     EXPECT_NE(a, b);
     struct stat st {};
     ASSERT_EQ(::stat((root + "/Sub/" + a.substr(7)).c_str(), &st), 0);

@@ -132,7 +132,9 @@ TEST_F(Connections, SecondProcessSeesTheLettersAndItsOpenFilesHoldThem)
     EXPECT_TRUE(remote.empty());
     EXPECT_EQ(fs::GetDriveType("F:\\"), DRIVE_NO_ROOT_DIR);
 
-    // Forcing cancels even with a file open.
+    // A share reached through a link still sees the files open below it; forcing cancels anyway.
+    std::filesystem::create_directory_symlink(dir + "/share", dir + "/alias");
+    ScopedEnv linked("QUILLON_SHARES", "\\\\srv\\pub=" + dir + "/alias");
     ASSERT_EQ(WNetAddConnection("\\\\srv\\pub", "", "F:"), 0u);
     const int fd = ::open((dir + "/share/docs/a.txt").c_str(), O_RDONLY);
     EXPECT_EQ(WNetCancelConnection("F:", false), ERROR_OPEN_FILES);

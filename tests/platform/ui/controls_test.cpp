@@ -434,3 +434,60 @@ TEST_F(Controls, EditDrawsTextAndSelection)
     pump();
     EXPECT_EQ(count(sysColor(COLOR_HIGHLIGHT)), 0) << "and hides it without the focus";
 }
+
+TEST_F(Controls, ForeignBytesBecomeValidText)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"h\xC3\xA9", "h\xC3\xA9"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xC0\xAF", "\xEF\xBF\xBD"},                 // overlong "/"
+        {"\xED\xA0\x80", "\xEF\xBF\xBD"},             // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},         // past U+10FFFF
+        {"\xE2\x82", "\xEF\xBF\xBD"},                 // cut short
+        {std::string("a\0b", 3), "ab"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sanitizeUtf8(c.in), c.out);
+    // An edit field given such bytes keeps valid text and whole characters.
+    const HWND top = host();
+    const HWND e = control(top, "EDIT", "", ES_AUTOHSCROLL, {10, 10, 200, 30}, 5);
+    setClipboardText("x\xE2\x82y");
+    sendMessage(e, WM_PASTE);
+    EXPECT_EQ(textOf(e), "x\xEF\xBF\xBDy");
+}
+
+TEST_F(Controls, AClickPutsTheCaretAtTheNearestCharacterAndDragSelects)
+{
+    const HWND top = host();
+    const std::string text = "iiWWii\xC3\xA9W";
+    const HWND e = control(top, "EDIT", text.c_str(), ES_AUTOHSCROLL, {10, 10, 300, 30}, 5);
+    pump();
+    LogFont lf;
+    lf.height = -11;
+    Dc dc = Dc::createCompatible();
+    dc.selectObject(Font(lf));
+    auto xAt = [&](std::size_t pos) { return pos ? dc.getTextExtent(text.substr(0, pos)).cx : 0; };
+    auto caret = [&] {
+        DWORD a = 0, b = 0;
+        sendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+        return std::make_pair(a, b);
+    };
+    const int margin = 1;
+    // Just right of each boundary lands on it; just left of the middle of a character too.
+    for (std::size_t pos : {0u, 2u, 3u, 6u, 8u, 9u}) {
+        sys::Clock::instance().advance(1000);
+        headless::click(e, {margin + xAt(pos) + 1, 10});
+        pump();
+        EXPECT_EQ(caret(), std::make_pair(static_cast<DWORD>(pos), static_cast<DWORD>(pos))) << "position " << pos;
+    }
+    sys::Clock::instance().advance(1000);
+    headless::mouseDown(e, {margin + xAt(2) + 1, 10});
+    headless::mouseMove(e, {margin + xAt(6) + 1, 10});
+    headless::mouseUp(e, {margin + xAt(6) + 1, 10});
+    pump();
+    EXPECT_EQ(caret(), std::make_pair(2u, 6u));
+}

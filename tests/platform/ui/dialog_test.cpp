@@ -4,6 +4,8 @@
 #include "ui_fixture.h"
 
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/dialog.h"
@@ -319,4 +321,45 @@ TEST_F(Dialogs, MessageBoxesShareTheHandler)
     EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
     EXPECT_EQ(messageBox(0, "Done", "App", MB_OK), IDOK) << "an answer that is no button of the box: the default";
     setModalHandler(previous);
+}
+
+TEST_F(Dialogs, ListsInTemplatesAnswerBySelection)
+{
+    DialogTemplate t = form();
+    t.items.push_back({"LISTBOX", "", 20, "colour", LBS_NOTIFY | WS_TABSTOP | WS_BORDER, 90, 20, 60, 40});
+    t.items.push_back({"COMBOBOX", "", 21, "size", CBS_DROPDOWNLIST | WS_TABSTOP, 90, 65, 60, 50});
+    ModalRequest asked;
+    auto previous = setModalHandler([&](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        asked = r;
+        ModalAnswer a;
+        a.caption = "OK";
+        a.values["colour"] = ModalValue::ofNumber(2);
+        a.values["size"] = ModalValue::ofNumber(1);
+        return a;
+    });
+    LRESULT colour = -5, size = -5;
+    const LRESULT result = dialogBox(t, 0, [&](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            for (const char* s : {"red", "green", "blue"}) sendDlgItemMessage(dlg, 20, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+            for (const char* s : {"small", "large"}) sendDlgItemMessage(dlg, 21, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+            sendDlgItemMessage(dlg, 21, CB_SETCURSEL, 0);
+            return TRUE;
+        }
+        if (msg == WM_COMMAND && LOWORD(static_cast<DWORD>(wParam)) == IDOK) {
+            colour = sendDlgItemMessage(dlg, 20, LB_GETCURSEL);
+            size = sendDlgItemMessage(dlg, 21, CB_GETCURSEL);
+            endDialog(dlg, IDOK);
+            return TRUE;
+        }
+        return FALSE;
+    });
+    setModalHandler(previous);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(colour, 2);
+    EXPECT_EQ(size, 1);
+    ASSERT_EQ(asked.fields.size(), 6u);
+    EXPECT_EQ(asked.fields[4].name, "colour");
+    EXPECT_EQ(asked.fields[4].kind, ModalField::Kind::Selection);
+    EXPECT_EQ(asked.fields[4].value, -1) << "nothing chosen yet";
+    EXPECT_EQ(asked.fields[5].value, 0);
 }

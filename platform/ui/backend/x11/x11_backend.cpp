@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 #include <poll.h>
@@ -134,6 +136,7 @@ public:
     ~X11Backend() override
     {
         for (auto& [h, xw] : m_windows) XDestroyWindow(m_dpy, xw);
+        if (m_clipWindow) XDestroyWindow(m_dpy, m_clipWindow);
         for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
         for (const ImageCursor& c : m_imageCursors) XFreeCursor(m_dpy, c.shape);
         XCloseDisplay(m_dpy);
@@ -364,7 +367,111 @@ public:
         }
     }
 
+    // The CLIPBOARD selection: we own it while our text is on it and answer other programs'
+    // requests from the event loop; another owner's text is fetched with a bounded wait.
+    bool hasClipboard() const override { return true; }
+
+    bool setClipboardText(const std::string& text) override
+    {
+        const ::Window w = clipboardWindow();
+        m_clipText = text;
+        XSetSelectionOwner(m_dpy, m_clipboard, w, CurrentTime);
+        const bool owned = XGetSelectionOwner(m_dpy, m_clipboard) == w;
+        XFlush(m_dpy);
+        return owned;
+    }
+
+    std::optional<std::string> clipboardText() override
+    {
+        const ::Window w = clipboardWindow();
+        const ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
+        if (owner == w) return m_clipText;
+        if (owner == None) return std::nullopt;
+        XDeleteProperty(m_dpy, w, m_clipProperty);
+        XConvertSelection(m_dpy, m_clipboard, m_utf8, m_clipProperty, w, CurrentTime);
+        XFlush(m_dpy);
+        // Another program answers through the server; give it a second, never hang on it.
+        const std::uint64_t deadline = sys::getTickCount() + 1000;
+        XEvent ev;
+        for (;;) {
+            if (XCheckTypedWindowEvent(m_dpy, w, SelectionNotify, &ev)) break;
+            const std::int64_t left = static_cast<std::int64_t>(deadline) - static_cast<std::int64_t>(sys::getTickCount());
+            if (left <= 0) return std::nullopt;
+            pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(std::min<std::int64_t>(left, 50)));
+        }
+        if (ev.xselection.property == None) return std::nullopt;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        // At most 16 MB of text; an incremental transfer (type INCR) is not taken.
+        if (XGetWindowProperty(m_dpy, w, m_clipProperty, 0, 4 << 20, True, AnyPropertyType, &type, &format, &count, &after, &data)
+                != Success
+            || !data)
+            return std::nullopt;
+        std::optional<std::string> out;
+        if (format == 8 && (type == m_utf8 || type == XA_STRING)) {
+            std::string text(reinterpret_cast<const char*>(data), count);
+            if (type == XA_STRING) { // Latin-1
+                std::string utf8;
+                for (unsigned char c : text) {
+                    if (c < 0x80) utf8 += static_cast<char>(c);
+                    else {
+                        utf8 += static_cast<char>(0xC0 | (c >> 6));
+                        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+                    }
+                }
+                text = std::move(utf8);
+            }
+            out = std::move(text);
+        }
+        XFree(data);
+        return out;
+    }
+
 private:
+    ::Window clipboardWindow()
+    {
+        if (!m_clipWindow) {
+            m_clipWindow = XCreateSimpleWindow(m_dpy, m_root, -10, -10, 1, 1, 0, 0, 0);
+            m_clipboard = XInternAtom(m_dpy, "CLIPBOARD", False);
+            m_clipProperty = XInternAtom(m_dpy, "QUILLON_CLIPBOARD", False);
+            m_targets = XInternAtom(m_dpy, "TARGETS", False);
+            m_text = XInternAtom(m_dpy, "TEXT", False);
+        }
+        return m_clipWindow;
+    }
+
+    void answerSelectionRequest(const XSelectionRequestEvent& req)
+    {
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.display = req.display;
+        reply.requestor = req.requestor;
+        reply.selection = req.selection;
+        reply.target = req.target;
+        reply.time = req.time;
+        reply.property = None;
+        const Atom property = req.property == None ? req.target : req.property;
+        // Text larger than one request would need an incremental transfer: refused instead.
+        const std::size_t limit = static_cast<std::size_t>(XMaxRequestSize(m_dpy)) * 4 - 64;
+        if (req.selection == m_clipboard && m_clipWindow && req.owner == m_clipWindow) {
+            if (req.target == m_targets) {
+                const Atom targets[] = {m_targets, m_utf8, XA_STRING, m_text};
+                XChangeProperty(m_dpy, req.requestor, property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(targets), 4);
+                reply.property = property;
+            } else if ((req.target == m_utf8 || req.target == m_text || req.target == XA_STRING) && m_clipText.size() <= limit) {
+                XChangeProperty(m_dpy, req.requestor, property, m_utf8, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(m_clipText.data()), static_cast<int>(m_clipText.size()));
+                reply.property = property;
+            }
+        }
+        XSendEvent(m_dpy, req.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(m_dpy);
+    }
+
     // A popup's grab reports presses on our own windows to them as usual (owner events) and presses
     // anywhere else to the popup, so a click outside the application still closes it.
     void grabPointerFor(HWND popup)
@@ -527,6 +634,10 @@ private:
         case FocusIn:
             if (hwnd && ev.xfocus.mode == NotifyNormal) backendFocusChanged(hwnd, true);
             break;
+        case SelectionRequest: answerSelectionRequest(ev.xselectionrequest); break;
+        case SelectionClear:
+            if (ev.xselectionclear.window == m_clipWindow && ev.xselectionclear.selection == m_clipboard) m_clipText.clear();
+            break;
         case ClientMessage:
             if (hwnd && ev.xclient.message_type == m_wmProtocols && static_cast<Atom>(ev.xclient.data.l[0]) == m_wmDelete)
                 backendCloseRequested(hwnd);
@@ -544,6 +655,12 @@ private:
     Atom m_motifHints = 0;
     Atom m_netWmName = 0;
     Atom m_utf8 = 0;
+    ::Window m_clipWindow = 0;
+    Atom m_clipboard = 0;
+    Atom m_clipProperty = 0;
+    Atom m_targets = 0;
+    Atom m_text = 0;
+    std::string m_clipText;
     bool m_haveXkb = false;
     int m_xkbEvent = 0;
     int m_dpi = 96;

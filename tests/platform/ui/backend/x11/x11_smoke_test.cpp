@@ -1,4 +1,9 @@
 #include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
@@ -13,10 +18,12 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -153,4 +160,155 @@ TEST(X11Backend, WindowClickAndPixelsGoThroughARealServer)
     destroyWindow(h);
     processPendingMessages();
     XCloseDisplay(dpy);
+}
+
+namespace {
+
+// Brings this process onto the private server (the back end is made on first use).
+bool useServer()
+{
+    if (!xvfbInstalled() || !Xvfb::instance().available()) return false;
+    setenv("DISPLAY", Xvfb::instance().display().c_str(), 1);
+    setenv("QUILLON_BACKEND", "x11", 1);
+    return true;
+}
+
+// Another X client that owns CLIPBOARD with `text` and answers requests until told to stop.
+struct OtherProgram {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> owning{false};
+    std::thread thread;
+    explicit OtherProgram(const std::string& display, std::string text)
+    {
+        thread = std::thread([this, display, text] {
+            Display* dpy = XOpenDisplay(display.c_str());
+            if (!dpy) return;
+            const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+            const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+            const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+            XSetSelectionOwner(dpy, clipboard, w, CurrentTime);
+            XSync(dpy, False);
+            owning = XGetSelectionOwner(dpy, clipboard) == w;
+            while (!stop) {
+                while (XPending(dpy)) {
+                    XEvent ev;
+                    XNextEvent(dpy, &ev);
+                    if (ev.type != SelectionRequest) continue;
+                    const XSelectionRequestEvent& req = ev.xselectionrequest;
+                    XSelectionEvent reply{};
+                    reply.type = SelectionNotify;
+                    reply.requestor = req.requestor;
+                    reply.selection = req.selection;
+                    reply.target = req.target;
+                    reply.time = req.time;
+                    reply.property = None;
+                    if (req.target == utf8) {
+                        XChangeProperty(dpy, req.requestor, req.property, utf8, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                        reply.property = req.property;
+                    }
+                    XSendEvent(dpy, req.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                    XFlush(dpy);
+                }
+                usleep(2000);
+            }
+            XDestroyWindow(dpy, w);
+            XCloseDisplay(dpy);
+        });
+    }
+    ~OtherProgram()
+    {
+        stop = true;
+        thread.join();
+    }
+};
+
+} // namespace
+
+TEST(X11Backend, ClipboardTextTravelsThroughTheServer)
+{
+    if (!useServer()) GTEST_SKIP() << "Xvfb is not available";
+    using namespace plat;
+    Display* dpy = XOpenDisplay(Xvfb::instance().display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    const Atom prop = XInternAtom(dpy, "TEST_PASTE", False);
+    const Window me = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+
+    // Our text, asked for by another program.
+    ASSERT_TRUE(setClipboardText("h\xC3\xA9llo"));
+    XConvertSelection(dpy, clipboard, utf8, prop, me, CurrentTime);
+    XFlush(dpy);
+    XEvent ev{};
+    bool answered = false;
+    for (int i = 0; i < 500 && !answered; ++i) {
+        // Our side answers from its event loop: a short wait for server events in getMessage.
+        const UINT_PTR tick = setTimer(0, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {});
+        MSG m;
+        if (getMessage(m) > 0) dispatchMessage(m);
+        killTimer(0, tick);
+        answered = XCheckTypedWindowEvent(dpy, me, SelectionNotify, &ev);
+    }
+    ASSERT_TRUE(answered);
+    ASSERT_NE(ev.xselection.property, static_cast<Atom>(None));
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(dpy, me, prop, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after, &data), Success);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), "h\xC3\xA9llo");
+    XFree(data);
+    EXPECT_EQ(getClipboardText().value_or(""), "h\xC3\xA9llo") << "our own text comes back without a round trip";
+
+    // Another program's text, with a byte that is no UTF-8.
+    {
+        OtherProgram other(Xvfb::instance().display(), "from \xFF outside");
+        for (int i = 0; i < 2000 && !other.owning; ++i) usleep(1000);
+        ASSERT_TRUE(other.owning);
+        EXPECT_EQ(getClipboardText().value_or("<none>"), "from \xEF\xBF\xBD outside");
+    }
+    XDestroyWindow(dpy, me);
+    XCloseDisplay(dpy);
+}
+
+TEST(X11Backend, AModalDialogRunsItsLoopUntilItEnds)
+{
+    if (!useServer()) GTEST_SKIP() << "Xvfb is not available";
+    using namespace plat;
+    DialogTemplate t;
+    t.caption = "Loop";
+    t.style |= DS_CENTER;
+    t.cx = 120;
+    t.cy = 50;
+    t.items = {{"EDIT", "", 10, "name", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 5, 5, 110, 12},
+               {"BUTTON", "OK", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 35, 30, 50, 14}};
+    static bool typed = false;
+    const LRESULT result = dialogBox(t, 0, [](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            setTimer(dlg, 1, 50);  // types into the field, then presses Enter
+            setTimer(dlg, 2, 10000); // never hang the suite
+            return TRUE;
+        }
+        if (msg == WM_TIMER && wParam == 1) {
+            killTimer(dlg, 1);
+            injectCharacter(U'x');
+            keybdEvent(static_cast<BYTE>(VK_RETURN), 0, 0);
+            keybdEvent(static_cast<BYTE>(VK_RETURN), 0, KEYEVENTF_KEYUP);
+            return TRUE;
+        }
+        if (msg == WM_TIMER && wParam == 2) {
+            endDialog(dlg, -2);
+            return TRUE;
+        }
+        if (msg == WM_COMMAND && LOWORD(static_cast<DWORD>(wParam)) == IDOK) {
+            typed = getDlgItemText(dlg, 10) == "x";
+            endDialog(dlg, 7);
+            return TRUE;
+        }
+        return FALSE;
+    });
+    EXPECT_EQ(result, 7) << "Enter pressed the default button inside the dialog's own loop";
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(findWindow("#32770", "Loop"), 0u) << "the dialog is gone";
 }
