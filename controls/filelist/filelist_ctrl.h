@@ -270,7 +270,6 @@ private:
     bool m_windowMade = false;
     bool m_newShell = false;
     bool m_recreating = false;
-    int m_pageDownFrom = -1;
     std::unique_ptr<DateFormat> m_dates;
 };
 

@@ -325,7 +325,7 @@ void CKvFileListCtrl::onDblClick(std::int16_t button, Point p, WPARAM keys)
 
 bool CKvFileListCtrl::onKeyDown(UINT vk, LPARAM flags)
 {
-    if (vk == VK_NEXT) m_pageDownFrom = listIndex();
+    if (vk == VK_NEXT) m_remembered = listIndex();
     return CSuiteCtrlBase::onKeyDown(vk, flags);
 }
 
