@@ -82,8 +82,8 @@ check.eq(f:pixel(X, 19), BORDER, "the strip's bottom line")
 check.eq(f:pixel(X, 0), FILL, "the strip's face")
 check.eq(f:pixel(X, 21), SELECTED, "the first item below the strip")
 local stripInk = 0
-for y = 0, 18 do
-  for x = 0, 200 do
+for y = 2, 17 do
+  for x = 0, 80 do
     if f:pixel(x, y) ~= FILL then stripInk = stripInk + 1 end
   end
 end
