@@ -15,6 +15,7 @@
 #include "controls/filelist/filelist_lines.h"
 #include "frame/column_list_paint.h"
 #include "frame/suite_ctrl_base.h"
+#include "platform/gfx/brush.h"
 #include "platform/gfx/font.h"
 #include "runtime/picture_holder.h"
 
@@ -271,6 +272,8 @@ private:
     bool m_newShell = false;
     bool m_recreating = false;
     std::unique_ptr<DateFormat> m_dates;
+    plat::Brush m_listBrush;        // the list background, renewed when FillColor changes
+    plat::COLORREF m_listBrushColor = 0;
 };
 
 } // namespace kvfilelist

@@ -393,13 +393,16 @@ LRESULT CKvFileListCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case OCM_COMMAND: return 0;
     case OCM_CTLCOLORLISTBOX:
     case WM_CTLCOLORLISTBOX: {
-        static thread_local Brush brush;
-        brush = Brush(rt::TranslateColor3D(m_colors[kFill]));
+        const COLORREF fill = rt::TranslateColor3D(m_colors[kFill]);
+        if (!m_listBrush.id() || m_listBrushColor != fill) {
+            m_listBrush = Brush(fill);
+            m_listBrushColor = fill;
+        }
         if (auto* w = reinterpret_cast<WindowDc*>(wParam)) {
-            w->dc().setBkColor(rt::TranslateColor3D(m_colors[kFill]));
+            w->dc().setBkColor(fill);
             w->dc().setTextColor(rt::TranslateColor3D(m_colors[kText]));
         }
-        return reinterpret_cast<LRESULT>(&brush);
+        return reinterpret_cast<LRESULT>(&m_listBrush);
     }
     case WM_LBUTTONUP: {
         const LRESULT r = CSuiteCtrlBase::windowProc(msg, wParam, lParam);
