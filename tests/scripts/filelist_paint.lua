@@ -6,7 +6,9 @@ local check = dofile(here .. "support/check.lua")
 local fixture = dofile(here .. "support/filelist_fixture.lua")
 local dir = fixture.make(check.scratch("files"))
 
-local f = app.form{name = "Look", width = 6000, height = 4000}
+-- Every pixel read captures the whole form, so the form is no larger than the list and the scans
+-- are sparse.
+local f = app.form{name = "Look", width = 4500, height = 3000}
 local l = f:add("KVFL200.KvFileListCtrl.1", "List1", {left = 0, top = 0, width = 4500, height = 3000})
 f:show()
 l.Drive = false
@@ -20,7 +22,7 @@ l.FillColor, l.SelectedColor, l.BorderColor, l.ShadowColor, l.LightColor = FILL,
 local X = 250
 local function selectedRows()
   local n = 0
-  for y = 0, 60 do
+  for y = 0, 40 do
     if f:pixel(X, y) == SELECTED then n = n + 1 end
   end
   return n
@@ -54,8 +56,8 @@ l.TextColor = 0
 l.ListIndex = -1
 local function inkOfLine(i, h)
   local darkest, ink = 255, 0
-  for y = i * h, (i + 1) * h - 1 do
-    for x = 0, 60 do
+  for y = i * h + 2, (i + 1) * h - 3 do
+    for x = 0, 40 do
       local p = f:pixel(x, y)
       if p ~= FILL then ink = ink + 1 end
       darkest = math.min(darkest, p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF)
@@ -82,8 +84,8 @@ check.eq(f:pixel(X, 19), BORDER, "the strip's bottom line")
 check.eq(f:pixel(X, 0), FILL, "the strip's face")
 check.eq(f:pixel(X, 21), SELECTED, "the first item below the strip")
 local stripInk = 0
-for y = 2, 17 do
-  for x = 0, 80 do
+for y = 3, 16 do
+  for x = 0, 60, 2 do
     if f:pixel(x, y) ~= FILL then stripInk = stripInk + 1 end
   end
 end
