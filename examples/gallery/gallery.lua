@@ -220,3 +220,16 @@ function Round_Click()
   roundClicks = roundClicks + 1
   Round.Caption = ("Round: %d"):format(roundClicks)
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- File list (KVFL200.KvFileListCtrl.1): the examples folder, directories first, by name, under its
+-- column titles; a click puts the clicked entry's FileName into the form's caption.
+-- ---------------------------------------------------------------------------------------------------
+do
+  local here = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+  Files.Path = here .. ".."
+end
+
+function Files_Click()
+  if Files.ListIndex >= 0 then Gallery.caption = "File list: " .. Files:get("FileName", Files.ListIndex) end
+end
