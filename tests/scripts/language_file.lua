@@ -123,6 +123,9 @@ end
 M:Refresh()
 check.eq(M:get("RC", 1), "Hallo", "the handler's properties loaded the index (a lone CR ends a line)")
 M_SetFileName = nil
+-- No editor registered here: the put raises 429 and changes nothing.
+check.errorNumber(function() M:set("RC", 1, "x") end, 429, "RC put without an editor")
+check.eq(M:get("RC", 1), "Hallo", "unchanged")
 
 -- An index file is trusted only when its stamp matches and only by a control loaded from a form.
 write(rc, table.concat(lines))
