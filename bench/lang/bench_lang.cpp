@@ -124,10 +124,10 @@ void BM_ReadFile(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ZbLangLookup)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GettextLookup)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ZbLangIndexBuild)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ZbLangLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GettextLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZbLangIndexBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
