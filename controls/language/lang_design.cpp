@@ -10,6 +10,7 @@
 #include "controls/language/lang_design.h"
 
 #include "controls/language/lang_file.h"
+#include "controls/language/lang_page.h"
 
 #include "platform/com/control/control_base.h"
 #include "platform/com/dispatch.h"
@@ -198,30 +199,8 @@ void CZbLang2Ctrl::setSlots(const Slots& slots)
 
 std::vector<FormObject> CZbLang2Ctrl::formObjects()
 {
-    std::vector<FormObject> out;
     auto site = clientSite();
-    if (!site) return out;
-    auto container = plat::com::queryInterface<plat::com::IObjectContainer>(site->container());
-    if (!container) return out;
-    for (const auto& unknown : container->enumObjects(plat::com::OLECONTF_EMBEDDINGS)) {
-        FormObject o;
-        o.control = plat::com::queryInterface<IDispatch>(unknown);
-        auto embedded = plat::com::queryInterface<plat::com::IControlObject>(unknown);
-        auto objectSite = embedded ? embedded->clientSite() : nullptr;
-        o.extender = objectSite ? objectSite->extender() : nullptr;
-        if (!o.control || !o.extender) continue;
-        try {
-            o.key = plat::com::dispGet(*o.extender, "Name").changeType(plat::com::VT_BSTR).str();
-            const std::int32_t index = plat::com::dispGet(*o.extender, "Index").changeType(plat::com::VT_I4).i4();
-            if (index >= 0) o.key += "(" + std::to_string(index) + ")";
-            if (auto parent = plat::com::dispGet(*o.extender, "Parent").dispatch())
-                o.formName = plat::com::dispGet(*parent, "Name").changeType(plat::com::VT_BSTR).str();
-        } catch (const DispException&) {
-            continue;
-        }
-        out.push_back(std::move(o));
-    }
-    return out;
+    return site ? enumerateForm(site->container()) : std::vector<FormObject>{};
 }
 
 const FormObject* findObject(const std::vector<FormObject>& objects, std::string_view key)
