@@ -1,5 +1,6 @@
 #include "controls/language/lang_design.h"
 #include "controls/language/lang_index.h"
+#include "platform/com/propbag.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,37 @@ TEST(LangBlob, NumbersAndStringsRoundTripAndShortBlobsAreRefused)
     bad[8] = 0xFF;
     bad[11] = 0x7F;
     EXPECT_FALSE(readStringBlob(bad));
+}
+
+TEST(LangBlob, AFormWithBlobsLoadsTheSlotsAndSavesThemPerSlot)
+{
+    std::vector<std::uint32_t> rc(kSlots, 0), flags(kSlots, 0);
+    rc[0] = 40000;  // above 32767: read unsigned
+    flags[0] = 1;
+    std::vector<std::string> controls(kSlots), sources(kSlots);
+    controls[0] = "Cmd(2)";
+    sources[0] = "Strings";
+    plat::com::MemoryPropertyBag bag;
+    bag.write("LangRC", plat::com::BagValue::ofBlob(numberBlob(rc)));
+    bag.write("LangSavePosition", plat::com::BagValue::ofBlob(numberBlob(flags)));
+    bag.write("LangControl", plat::com::BagValue::ofBlob(stringBlob(controls)));
+    bag.write("LandSource", plat::com::BagValue::ofBlob(stringBlob(sources)));
+    // A short blob leaves its array empty instead of reading past its end.
+    bag.write("LangProperty", plat::com::BagValue::ofBlob({1, 2, 3}));
+
+    auto control = plat::com::makeRef<CZbLang2Ctrl>();
+    ASSERT_EQ(control->load(bag), plat::com::S_OK);
+    const Slot& s = control->slots()[0];
+    EXPECT_EQ(s.rc, 40000);
+    EXPECT_TRUE(s.savePosition);
+    EXPECT_EQ(s.control, "Cmd(2)");
+    EXPECT_EQ(s.source, "Strings");
+    EXPECT_EQ(s.property, "");
+
+    plat::com::MemoryPropertyBag saved;
+    ASSERT_EQ(control->save(saved, true), plat::com::S_OK);
+    ASSERT_NE(saved.read("LandSource0"), nullptr);
+    EXPECT_EQ(saved.read("LandSource0")->text, "Strings");
+    EXPECT_EQ(saved.read("LangRC0")->integer, 40000);
+    EXPECT_EQ(saved.read("LangRC"), nullptr) << "saving writes the per-slot form only";
 }
