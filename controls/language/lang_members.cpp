@@ -122,7 +122,8 @@ constexpr ClassInfo kDesignClass{
     .members = kDesignMembers,
     .events = {},
     .enums = {},
-    .miscStatus = 0x20591,
+    // Not marked invisible at run time: it applies on its first paint and then hides its window itself.
+    .miscStatus = 0x20191,
     .toolboxBitmap = 2,
     .control = true,
     .pages = {},

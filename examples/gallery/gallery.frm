@@ -414,6 +414,7 @@ Begin Quillon.Form Gallery
       VerticalDivider = -1
       MousePointer = 0
       BorderSave = 1
+   End
    Begin ZBLANG.ZbLang1Ctrl.1 Lang
       Tag = "Language file: the strings of gallery.rc, English or German"
       Width = 240

@@ -232,6 +232,9 @@ end
 
 function Files_Click()
   if Files.ListIndex >= 0 then Gallery.caption = "File list: " .. Files:get("FileName", Files.ListIndex) end
+end
+
+-- ---------------------------------------------------------------------------------------------------
 -- Language controls (ZBLANG.ZbLang1Ctrl.1 and ZBLANG.ZbLang2Ctrl.1): on the first paint Localizer puts
 -- string 1 of gallery.rc into the marquee's caption, with %%USER%% filled in by GetVar. Clicking the
 -- marquee switches Lang between English and German and applies the strings again.
