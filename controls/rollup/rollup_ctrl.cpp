@@ -420,7 +420,7 @@ LRESULT CKvRollupCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             const HWND self = m_hWnd;
             fire(dispid::Close);
             if (!isWindow(self) || !m_hWnd) return 0;
-            enableWindow(m_hWnd, false);
+            setEnabled(false);
             // Hidden through the container, so the program reads Visible False and can show it again.
             bool hidden = false;
             if (const auto site = clientSite()) {
