@@ -63,7 +63,7 @@ public:
     template <class T, T CZbExtenderCtrl::*M, plat::com::DISPID Id>
     T plain() { return this->*M; }
     template <class T, T CZbExtenderCtrl::*M, plat::com::DISPID Id>
-    void setPlain(T v) { this->*M = v; propertyChanged(Id); }
+    void setPlain(T v) { this->*M = v; fitDesignSize(); propertyChanged(Id); }
 
     std::int32_t interval() { return m_interval; }
     void setInterval(std::int32_t v);
@@ -92,6 +92,8 @@ public:
     HWND popup() const { return m_popup; }
     HWND linkedWindow() const { return m_linked; }
     void onTick();
+    // At design time the control takes the tip's size when it differs by more than 4 pixels.
+    void fitDesignSize();
     // The popup's size for the current caption and picture.
     plat::Size tipSize();
     // Draws the face (bevel, wallpaper, caption) into `bounds`.
@@ -125,7 +127,6 @@ private:
     void showTip(HWND under, const plat::Rect& anchor, plat::Point cursor);
     void hideTip(TipState next);
     bool forwardClick(plat::UINT msg, plat::WPARAM wParam);
-    void fitDesignSize();
     plat::com::FontDesc fontDesc();
     void setFontDesc(const plat::com::FontDesc& d, plat::com::DISPID id);
 
