@@ -28,6 +28,9 @@ using plat::com::RefPtr;
 
 namespace {
 
+// Posted to the control's own window at run-time creation.
+constexpr UINT kHideSelfMessage = WM_USER + 60;
+
 // Controls of this module that hold the popup class: the first registers it, the last unregisters it.
 int g_classUsers = 0;
 
@@ -109,6 +112,8 @@ LRESULT CZbExtenderCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_CREATE:
         if (!designMode()) {
+            // Invisible at run time: the window is made visible, so it hides once creation is over.
+            postMessage(m_hWnd, kHideSelfMessage);
             if (!createPopup()) return -1;
             hideTip(kIdle);
             joinScheduler();
@@ -121,6 +126,9 @@ LRESULT CZbExtenderCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == sched::kTimerId) sched::moduleScheduler().dispatch();
         break;
     case sched::kTickMessage: onTick(); return 0;
+    case kHideSelfMessage:
+        if (!designMode()) showWindow(m_hWnd, SW_HIDE);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         if (getCapture() == m_hWnd && !designMode() && forwardClick(msg, wParam)) return 0;

@@ -614,7 +614,8 @@ void CKvRollupCtrl::doPropExchange(plat::com::PropExchange& px)
         m_originalHeight = std::max<std::int16_t>(m_originalHeight, 0);
         m_originalWidth = std::max<std::int16_t>(m_originalWidth, 0);
         m_windowState = std::clamp<std::int16_t>(state, 0, 1);
-        recreateControlWindow();
+        // The window is kept rather than made again: controls may already sit on it, and a new
+        // window would take them down with the old one. The new style and frame apply in place.
         applyWindowStyle();
         setWindowState(m_windowState);
     }

@@ -31,7 +31,9 @@ function Tip_SetCaption(name, hWnd, makeVisible, x, y)
 end
 function Tip_HideTip() hidden = hidden + 1 end
 
--- The control's own window never shows at run time.
+-- The control's own window never shows at run time (it would be the tooltip colour at 200, 10).
+app.pump()
+check.eq(f:pixel(205, 15) ~= 0xE1FFFF, true, "the extender itself is invisible at run time")
 check.eq(popup(), nil, "no tip before the mouse comes")
 
 -- Resting shorter than DelayTime shows nothing; longer shows the tip at the clock's top-left.
