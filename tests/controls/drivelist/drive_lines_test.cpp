@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "controls/drivelist/drive_lines.h"
+#include "platform/net/connections.h"
+#include "platform/ui/controls/standard_classes.h"
+#include "platform/ui/styles.h"
 #include "platform/ui/vkeys.h"
+#include "platform/ui/window.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <unistd.h>
 
 using namespace kvdrive;
 
@@ -226,4 +235,87 @@ TEST(DriveListDropDown, EnumChildProcClearsOnMissAndStopsOnMatch)
     EXPECT_EQ(EnumChildProc(0, reinterpret_cast<plat::LPARAM>(&search)), 1);
     EXPECT_EQ(search.found, 0u);
     EXPECT_EQ(EnumChildProc(0, 0), 0);
+}
+
+namespace {
+
+// Sets an environment variable for the scope, restoring the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() { old_ ? (void)::setenv(name_, old_->c_str(), 1) : (void)::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+const DriveLine* lineOf(const DriveFill& f, char letter)
+{
+    for (const auto& l : f.lines)
+        if (std::tolower(static_cast<unsigned char>(l.text[0])) == letter) return &l;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DriveListPlatform, RamDiskAndConnectedLetterComeFromThePlatform)
+{
+    const std::string dir = std::filesystem::temp_directory_path() / ("drivelist-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir + "/config");
+    std::filesystem::create_directories(dir + "/share");
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", dir + "/config");
+        ScopedEnv shares("QUILLON_SHARES", "\\\\srv\\pub=" + dir + "/share");
+        ScopedEnv drives("QUILLON_DRIVES", "R=/dev/shm");
+        ASSERT_EQ(plat::net::WNetAddConnection("\\\\srv\\pub", "", "S:"), 0u);
+
+        auto source = platformDriveSource();
+        DriveFill f = fillDrives(*source, {}, 0);
+        const DriveLine* ram = lineOf(f, 'r');
+        ASSERT_NE(ram, nullptr);
+        EXPECT_EQ(ram->kind, DRIVE_RAMDISK);
+        EXPECT_EQ(ram->picture, 8);
+        EXPECT_EQ(ram->text.substr(0, 4), "r: [");
+        const DriveLine* share = lineOf(f, 's');
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(share->kind, DRIVE_REMOTE);
+        EXPECT_EQ(share->text, "s: [\\\\srv\\pub]");
+        ASSERT_NE(lineOf(f, 'c'), nullptr);
+        EXPECT_EQ(f.lines.front().text.substr(0, 2), "c:"); // letter order, C: first here
+
+        EXPECT_EQ(lineOf(fillDrives(*source, {.remote = false, .ramDisk = false}, 0), 's'), nullptr);
+
+        ASSERT_EQ(plat::net::WNetCancelConnection("S:", true), 0u);
+        EXPECT_EQ(lineOf(fillDrives(*source, {}, 0), 's'), nullptr);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DriveListDropDown, EnumChildProcFindsARealDropDownWindow)
+{
+    plat::ui::controls::registerStandardClasses();
+    const plat::HWND list = plat::createWindowEx(0, "ComboLBox", "", plat::WS_POPUP, 10, 50, 100, 80, 0);
+    const plat::HWND edit = plat::createWindowEx(0, "Edit", "", plat::WS_POPUP, 10, 50, 100, 80, 0);
+    ASSERT_NE(list, 0u);
+    ASSERT_NE(edit, 0u);
+    struct Case {
+        plat::HWND hwnd;
+        DropDownSearch search;
+        plat::BOOL result;
+    } cases[] = {
+        {list, {0, 100, 50, 0}, 0}, {list, {0, 110, 51, 2}, 0}, {list, {0, 108, 0, 1}, 0},
+        {list, {0, 300, 50, 0}, 1}, {list, {0, 100, 60, 0}, 1}, {edit, {0, 100, 50, 0}, 1},
+    };
+    for (auto& c : cases) {
+        c.search.found = 99;
+        EXPECT_EQ(EnumChildProc(c.hwnd, reinterpret_cast<plat::LPARAM>(&c.search)), c.result);
+        EXPECT_EQ(c.search.found, c.result == 0 ? c.hwnd : 0u);
+    }
+    plat::destroyWindow(edit);
+    plat::destroyWindow(list);
 }
