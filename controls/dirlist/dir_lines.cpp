@@ -221,4 +221,20 @@ int itemHeight(int textHeight, int pictureHeight, int bevelSizeInner)
     return std::max(textHeight, pictureHeight) + 2 * bevelSizeInner;
 }
 
+std::uint32_t textColourOf(const LineColours& c)
+{
+    const bool isDefault = c.own == c.textColor;
+    if (!c.enabled && isDefault) {
+        // Grey text that stays readable: the light grey, the darker one on a background of the
+        // system's grey-text colour, and never the very colour of the background.
+        std::uint32_t grey = 0xC0C0C0;
+        if (c.background == c.grayText) grey = c.grayText == 0x808080 ? 0xC0C0C0 : 0x808080;
+        if (grey == c.background) grey = grey == 0xC0C0C0 ? 0x808080 : 0xC0C0C0;
+        return grey;
+    }
+    if (c.focusColor != 0 && c.hasFocus && c.isCurrent && (c.selected || c.isFocusColourLine)) return c.focusColor;
+    if (c.selected && isDefault) return c.highColor;
+    return c.own;
+}
+
 } // namespace kvdir

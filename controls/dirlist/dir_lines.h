@@ -3,6 +3,7 @@
 // root, the chain and subdirectory lines with their built-in pictures, the path a double-click
 // leads to, the searches and the geometry. The control feeds them the platform's listing.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,5 +62,22 @@ int indentOf(int index, int depth);
 int horizontalExtent(int averageCharWidth, int longestText, int depth, int pictureWidth);
 // Item height: the text height, at least the picture height, and the inner bevel on both sides.
 int itemHeight(int textHeight, int pictureHeight, int bevelSizeInner);
+
+// What decides a line's text colour (translated RGB values).
+struct LineColours {
+    bool selected = false;
+    std::uint32_t own = 0;          // the line's own colour
+    std::uint32_t textColor = 0;    // the control's TextColor: "the default"
+    std::uint32_t highColor = 0;
+    std::uint32_t focusColor = 0;   // 0 for none
+    bool hasFocus = false;
+    bool isCurrent = false;
+    bool isFocusColourLine = false; // the line that last showed the focus colour
+    bool enabled = true;
+    std::uint32_t background = 0;   // ShadowColor for a selected line, FillColor otherwise
+    std::uint32_t grayText = 0x808080;
+};
+// The colour a line's text is drawn in.
+std::uint32_t textColourOf(const LineColours& c);
 
 } // namespace kvdir

@@ -182,3 +182,60 @@ TEST_F(DirPathCheck, EmptyTakesTheCurrentFolder)
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.path, dosOf(fs::canonical(root / "a")));
 }
+
+TEST(DirLines, TextColourOfALine)
+{
+    constexpr std::uint32_t text = 0x000000, high = 0xFFFFFF, own = 0x0000FF, focus = 0x00FF00;
+    auto base = [&](bool selected, std::uint32_t colour) {
+        LineColours c;
+        c.selected = selected;
+        c.own = colour;
+        c.textColor = text;
+        c.highColor = high;
+        c.background = 0xFFFFFF;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        LineColours c;
+        std::uint32_t colour;
+    } cases[] = {
+        {"selected default", base(true, text), high},
+        {"selected own", base(true, own), own},
+        {"unselected", base(false, own), own},
+        {"unselected default", base(false, text), text},
+    };
+    for (const auto& c : cases) EXPECT_EQ(textColourOf(c.c), c.colour) << c.what;
+
+    LineColours f = base(false, own);
+    f.focusColor = focus;
+    f.hasFocus = f.isCurrent = true;
+    EXPECT_EQ(textColourOf(f), own); // not the line that showed the focus colour last
+    f.isFocusColourLine = true;
+    EXPECT_EQ(textColourOf(f), focus);
+    f.hasFocus = false;
+    EXPECT_EQ(textColourOf(f), own);
+    LineColours fs = base(true, text);
+    fs.focusColor = focus;
+    fs.hasFocus = fs.isCurrent = true;
+    EXPECT_EQ(textColourOf(fs), focus);
+
+    struct Grey {
+        std::uint32_t background, grayText, colour;
+    } greys[] = {
+        {0xFFFFFF, 0x808080, 0xC0C0C0},
+        {0x808080, 0x808080, 0xC0C0C0},
+        {0x6D6D6D, 0x6D6D6D, 0x808080},
+        {0xC0C0C0, 0x808080, 0x808080}, // light grey on light grey would vanish
+    };
+    for (const auto& g : greys) {
+        LineColours d = base(false, text);
+        d.enabled = false;
+        d.background = g.background;
+        d.grayText = g.grayText;
+        EXPECT_EQ(textColourOf(d), g.colour) << std::hex << g.background;
+    }
+    LineColours d = base(false, own);
+    d.enabled = false;
+    EXPECT_EQ(textColourOf(d), own); // a colour of its own stays
+}
