@@ -150,6 +150,48 @@ int pageDownTarget(int index, int maxDrop, int count)
     return std::min(index + maxDrop + 1, count - 1);
 }
 
+void DriveSelection::filled(int selected, int count)
+{
+    count_ = count;
+    selected_ = remembered_ = selected;
+}
+
+void DriveSelection::remember(int& events)
+{
+    if (selected_ != remembered_ && !dropped_) {
+        remembered_ = selected_;
+        events |= Change;
+    }
+}
+
+int DriveSelection::setListIndex(int index, int& events)
+{
+    if (index >= count_ || index < -1) return 381;
+    if (index == selected_) return 0;
+    selected_ = index;
+    remembered_ = index;
+    events |= Change;
+    return 0;
+}
+
+int DriveSelection::setDrive(const std::vector<DriveLine>& lines, const std::string& value, int& events)
+{
+    const int index = findDriveLine(lines, value);
+    if (index < 0) return 380;
+    return setListIndex(index, events);
+}
+
+void DriveSelection::selectionChanged(int shown, int& events)
+{
+    events |= Click;
+    selected_ = shown;
+    remember(events);
+}
+
+void DriveSelection::arrow(UINT vk) { selected_ = arrowTarget(selected_, count_, vk); }
+
+void DriveSelection::keyUp(int& events) { remember(events); }
+
 EscapeCounter& moduleEscapeCounter()
 {
     static EscapeCounter counter;

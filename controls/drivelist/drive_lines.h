@@ -89,6 +89,36 @@ private:
 };
 EscapeCounter& moduleEscapeCounter();
 
+// The selection the control knows, and which of Click and Change each way of changing it fires.
+// Programmatic selection sends the combo box no selection-change notification and updates the
+// remembered index itself, so every change fires Change exactly once.
+class DriveSelection {
+public:
+    enum Event { Click = 1, Change = 2 };
+    // The list was filled: `selected` is selected and remembered, nothing fires.
+    void filled(int selected, int count);
+    int selected() const { return selected_; }
+    void setDropped(bool dropped) { dropped_ = dropped; }
+    // ListIndex: 0 and Change, nothing for the current index, 381 above the count (the count itself
+    // is refused too, naming no line).
+    int setListIndex(int index, int& events);
+    // Drive: 380 for "" or a letter not listed, else as ListIndex.
+    int setDrive(const std::vector<DriveLine>& lines, const std::string& value, int& events);
+    // The combo box's selection-change notification for the line it now shows.
+    void selectionChanged(int shown, int& events);
+    // An arrow key moves the selection (the message is consumed; KeyDown fires).
+    void arrow(UINT vk);
+    // Key up: Change when the selection moved while the list was closed.
+    void keyUp(int& events);
+
+private:
+    void remember(int& events);
+    int selected_ = -1;   // the line the combo box shows
+    int remembered_ = -1; // the line Change last reported
+    int count_ = 0;
+    bool dropped_ = false;
+};
+
 // The record EnumChildProc receives (through its LPARAM), 32-bit fields in this order.
 struct DropDownSearch {
     std::uint32_t found;    // output; cleared for every window that does not match

@@ -319,3 +319,45 @@ TEST(DriveListDropDown, EnumChildProcFindsARealDropDownWindow)
     plat::destroyWindow(edit);
     plat::destroyWindow(list);
 }
+
+TEST(DriveListSelection, EachChangeFiresOnce)
+{
+    const std::vector<DriveLine> lines{{"a:"}, {"c: [system]"}, {"d: [cd]"}};
+    DriveSelection s;
+    s.filled(1, 3);
+    int events = 0;
+
+    EXPECT_EQ(s.setDrive(lines, "d", events), 0);
+    EXPECT_EQ(events, DriveSelection::Change);
+    events = 0;
+    EXPECT_EQ(s.setDrive(lines, "D:\\", events), 0); // the same drive again
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(s.setDrive(lines, "", events), 380);
+    EXPECT_EQ(s.setDrive(lines, "z", events), 380);
+    EXPECT_EQ(s.setListIndex(3, events), 381);
+    EXPECT_EQ(s.selected(), 2);
+    EXPECT_EQ(events, 0);
+
+    // Down on the last line keeps it and reports nothing at key up.
+    s.arrow(plat::VK_DOWN);
+    s.keyUp(events);
+    EXPECT_EQ(s.selected(), 2);
+    EXPECT_EQ(events, 0);
+    s.arrow(plat::VK_UP);
+    s.keyUp(events);
+    EXPECT_EQ(s.selected(), 1);
+    EXPECT_EQ(events, DriveSelection::Change);
+
+    // The user picks in the open list: Click at once, Change only after the list has closed.
+    events = 0;
+    s.setDropped(true);
+    s.selectionChanged(0, events);
+    EXPECT_EQ(events, DriveSelection::Click);
+    s.setDropped(false);
+    events = 0;
+    s.selectionChanged(0, events);
+    EXPECT_EQ(events, DriveSelection::Click | DriveSelection::Change);
+    events = 0;
+    s.selectionChanged(0, events);
+    EXPECT_EQ(events, DriveSelection::Click);
+}
