@@ -232,3 +232,28 @@ TEST_F(PageOnForm, ModalPageAnsweredByFieldNames)
     EXPECT_EQ(get("LangRC").changeType(plat::com::VT_I4).i4(), 7);
     EXPECT_TRUE(get("LangIsArray").isTrue());
 }
+
+// Recording a position with no editor to take it: the error shows in a message box and the slot
+// and the box stay unticked.
+TEST_F(PageOnForm, PageShowsEditorErrorsInABox)
+{
+    if (std::getenv("QUILLON_WITH_EDITOR")) GTEST_SKIP() << "an editor is running";
+    LangPageModel m = model();
+    ASSERT_TRUE(m.add("T"));
+    m.fields().source = "Strings";
+    Page page(m);
+    const plat::HWND dlg = page.create(0);
+    std::vector<std::string> boxes;
+    auto previous = plat::setModalHandler([&](const plat::ModalRequest& r) -> std::optional<plat::ModalAnswer> {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return std::nullopt;
+    });
+    plat::checkDlgButton(dlg, Page::IdSavePosition, plat::BST_CHECKED);
+    notify(dlg, Page::IdSavePosition, plat::BN_CLICKED);
+    notify(dlg, Page::IdEditor, plat::BN_CLICKED);
+    plat::setModalHandler(previous);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(m.fields().savePosition);
+    EXPECT_EQ(plat::isDlgButtonChecked(dlg, Page::IdSavePosition), 0u);
+    plat::destroyWindow(dlg);
+}
