@@ -257,3 +257,31 @@ TEST_F(PageOnForm, PageShowsEditorErrorsInABox)
     EXPECT_EQ(plat::isDlgButtonChecked(dlg, Page::IdSavePosition), 0u);
     plat::destroyWindow(dlg);
 }
+
+// The page window with the editor running: the box records a position and "&Editor" opens the file,
+// neither with a message.
+TEST_F(PageOnForm, WithEditorPageBoxRecordsAndEditorOpens)
+{
+    if (!std::getenv("QUILLON_WITH_EDITOR")) GTEST_SKIP() << "needs the editor on a session bus";
+    LangPageModel m = model();
+    ASSERT_TRUE(m.add("T"));
+    m.fields().source = "Strings";
+    Page page(m);
+    const plat::HWND dlg = page.create(0);
+    std::vector<std::string> boxes;
+    auto previous = plat::setModalHandler([&](const plat::ModalRequest& r) -> std::optional<plat::ModalAnswer> {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return std::nullopt;
+    });
+    plat::checkDlgButton(dlg, Page::IdSavePosition, plat::BST_CHECKED);
+    notify(dlg, Page::IdSavePosition, plat::BN_CLICKED);
+    notify(dlg, Page::IdEditor, plat::BN_CLICKED);
+    plat::setModalHandler(previous);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(m.fields().savePosition);
+    EXPECT_GT(m.fields().rcPosition, 1);
+    EXPECT_EQ(plat::isDlgButtonChecked(dlg, Page::IdSavePosition), plat::BST_CHECKED);
+    plat::destroyWindow(dlg);
+    auto editor = plat::com::createObject(kEditorProgId);
+    try { plat::com::dispCall(*editor, "Terminate"); } catch (...) {}
+}
