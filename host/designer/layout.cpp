@@ -116,6 +116,10 @@ void Layout::checkpoint() {
 
 void Layout::load(std::vector<Item> items) {
     m_items = std::move(items);
+    for (auto& it : m_items) {
+        if (it.id == 0) it.id = m_nextId;
+        m_nextId = std::max(m_nextId, it.id + 1);
+    }
     m_selection.clear();
     m_undo.clear();
     m_redo.clear();
@@ -153,7 +157,7 @@ std::string Layout::draw(const std::string& progId, const std::string& base, flo
         r.height = std::max(grid.snapped(r.height), step);
     }
     checkpoint();
-    Item item{uniqueName(base, names()), progId, r, parent ? parent->name : std::string{}, isContainer};
+    Item item{uniqueName(base, names()), progId, r, parent ? parent->name : std::string{}, isContainer, m_nextId++};
     m_items.push_back(item);
     m_selection = {item.name};
     return item.name;
@@ -371,6 +375,8 @@ void Layout::paste() {
         taken.push_back(fresh);
         renamed.emplace_back(it.name, fresh);
         it.name = fresh;
+        it.copiedFrom = it.id;
+        it.id = m_nextId++;
         std::string parent;
         for (const auto& [from, to] : renamed)
             if (sameName(from, it.container)) parent = to;

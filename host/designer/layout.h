@@ -46,6 +46,10 @@ struct Item {
     Rect rect;
     std::string container;     // empty: the form
     bool isContainer = false;  // a control that holds the controls drawn inside it
+    // Stays with the control through moves, renames and undo, so whoever keeps more about a control
+    // (its properties) can find it again; a pasted copy names the id it was copied from.
+    unsigned id = 0;
+    unsigned copiedFrom = 0;
     friend bool operator==(const Item&, const Item&) = default;
 };
 
@@ -71,7 +75,8 @@ public:
     // becomes the only selection. Returns its name.
     std::string draw(const std::string& progId, const std::string& base, float x0, float y0, float x1, float y1,
                      bool isContainer = false);
-    // Adds an item as it stands (loading a form); not an undoable step.
+    // Takes the items as they stand (loading a form), giving ids to those without; not an undoable
+    // step, and it forgets the history.
     void load(std::vector<Item> items);
 
     // --- selection -------------------------------------------------------------------------------------------
@@ -117,6 +122,8 @@ public:
     bool canRedo() const { return !m_redo.empty(); }
     void undo();
     void redo();
+    // Forgets what could be redone (a step that failed half way and was taken back).
+    void dropRedo() { m_redo.clear(); }
     // True after any change since the last markSaved.
     bool modified() const { return m_modified; }
     void markSaved() { m_modified = false; }
@@ -136,6 +143,7 @@ private:
     std::vector<State> m_undo, m_redo;
     std::vector<Item> m_clipboard;
     int m_pasteCount = 0;
+    unsigned m_nextId = 1;
     bool m_modified = false;
 };
 
