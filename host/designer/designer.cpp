@@ -197,6 +197,147 @@ std::string Designer::draw(const std::string& progId, float x0, float y0, float 
     return name;
 }
 
+namespace {
+
+std::string textOf(const plat::com::Variant& v, const plat::com::MemberInfo& m) {
+    using plat::com::Type;
+    switch (m.type) {
+    case Type::Font: return "(Font)";
+    case Type::Picture: return v.vt() == plat::com::VT_EMPTY ? "(None)" : "(Picture)";
+    case Type::Dispatch:
+    case Type::Unknown: return "(Object)";
+    default: break;
+    }
+    if (m.enumeration) {
+        plat::com::Variant n;
+        if (v.tryChangeType(plat::com::VT_I4, n) >= 0)
+            if (const auto* e = m.enumeration->find(n.i4())) return std::to_string(e->value) + " - " + std::string(e->name);
+    }
+    plat::com::Variant out;
+    if (m.type == Type::Bool && v.tryChangeType(plat::com::VT_BOOL, out) >= 0) return out.isTrue() ? "True" : "False";
+    if (v.tryChangeType(plat::com::VT_BSTR, out) >= 0) return out.str();
+    return {};
+}
+
+} // namespace
+
+std::vector<PropertyRow> Designer::properties(const std::string& name) const {
+    Site* site = siteOf(name);
+    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
+    using plat::com::Type;
+    auto fmt = [](float v) {
+        std::string t = std::to_string(v);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (!t.empty() && t.back() == '.') t.pop_back();
+        return t;
+    };
+    auto ext = [](std::string n, std::string v, Type t) {
+        PropertyRow r;
+        r.name = std::move(n);
+        r.value = std::move(v);
+        r.type = t;
+        r.extender = true;
+        if (t == Type::Bool) r.choices = {"True", "False"};
+        return r;
+    };
+    std::vector<PropertyRow> rows = {
+        ext("Name", name, Type::String),
+        ext("Left", fmt(site->left), Type::Single),
+        ext("Top", fmt(site->top), Type::Single),
+        ext("Width", fmt(site->width), Type::Single),
+        ext("Height", fmt(site->height), Type::Single),
+        ext("Visible", site->visibleFlag ? "True" : "False", Type::Bool),
+        ext("TabStop", site->tabStopFlag ? "True" : "False", Type::Bool),
+        ext("Tag", site->tagText, Type::String),
+    };
+    const plat::com::ClassInfo* info = site->control()->typeInfo();
+    if (!info) return rows;
+    for (const auto& m : info->members) {
+        if (m.kind != plat::com::MemberKind::Property || !m.readable() || !m.params.empty() || (m.flags & plat::com::MemberHidden)) continue;
+        PropertyRow row;
+        row.name = std::string(m.name);
+        row.type = m.type;
+        row.readOnly = !m.writable();
+        plat::com::Variant v;
+        plat::com::ExcepInfo ex;
+        if (site->control()->invoke(m.id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) row.greyed = true;
+        else row.value = textOf(v, m);
+        if (m.enumeration)
+            for (const auto& e : m.enumeration->values) row.choices.push_back(std::to_string(e.value) + " - " + std::string(e.name));
+        if (m.type == Type::Bool) row.choices = {"True", "False"};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string Designer::setProperty(const std::string& name, const std::string& property, const std::string& text) {
+    Site* site = siteOf(name);
+    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
+    const Item item = *m_layout.find(name);
+    auto number = [&](float& out) {
+        double d = 0;
+        if (!plat::com::parseDouble(text, d) || !(d > -1e7 && d < 1e7)) return false;
+        out = static_cast<float>(d);
+        return true;
+    };
+    auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string p = lower(property);
+    if (p == "left" || p == "top" || p == "width" || p == "height") {
+        Rect r = item.rect;
+        float v = 0;
+        if (!number(v)) return "Invalid property value";
+        if ((p == "width" || p == "height") && v < 0) return "Invalid property value";
+        (p == "left" ? r.left : p == "top" ? r.top : p == "width" ? r.width : r.height) = v;
+        m_layout.setRect(name, r);
+        sync();
+        return {};
+    }
+    if (p == "name") {
+        if (m_layout.find(text) && lower(text) != lower(name)) return "Ambiguous name detected: " + text;
+        m_layout.rename(name, text);
+        try {
+            sync();
+        } catch (const std::exception& e) {
+            m_layout.undo();
+            m_layout.dropRedo();
+            sync();
+            return e.what();
+        }
+        return {};
+    }
+    if (p == "visible" || p == "tabstop") {
+        const std::string t = lower(text);
+        if (t != "true" && t != "false") return "Invalid property value";
+        if (p == "visible") site->extenderObject()->setVisible(t == "true");
+        else site->extenderObject()->setTabStop(t == "true");
+        return {};
+    }
+    if (p == "tag") {
+        site->extenderObject()->setTag(text);
+        return {};
+    }
+    const plat::com::ClassInfo* info = site->control()->typeInfo();
+    const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
+    if (!m || m->kind != plat::com::MemberKind::Property) return "Object doesn't support this property or method";
+    if (!m->writable()) return "Property is read-only";
+    plat::com::Variant value;
+    // An enumeration takes its constant's name, "value - name" as the grid lists it, or the number.
+    std::string t = text;
+    if (m->enumeration) {
+        if (const auto dash = t.find(" - "); dash != std::string::npos) t = t.substr(0, dash);
+        if (const auto* e = m->enumeration->find(std::string_view(t))) t = std::to_string(e->value);
+    }
+    if (plat::com::Variant(t).tryChangeType(plat::com::vtOf(m->type), value) < 0) return "Type mismatch";
+    plat::com::Variant args[] = {value};
+    plat::com::ExcepInfo ex;
+    const auto hr = site->control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
+    if (hr < 0) return ex.description.empty() ? "Invalid property value" : ex.description;
+    return {};
+}
+
 void Designer::save(const std::string& path) {
     m_form->save(path);
     m_layout.markSaved();

@@ -29,6 +29,17 @@ std::vector<Tool> toolbox();
 // the characters a control name may hold; the progId's middle part when that leaves nothing.
 std::string baseNameOf(const std::string& typeName, const std::string& progId);
 
+// One row of the property window.
+struct PropertyRow {
+    std::string name;
+    std::string value;        // as the grid shows it; empty when greyed
+    plat::com::Type type = plat::com::Type::Variant;
+    bool extender = false;    // the container's (Name, Left, …), not the control's
+    bool greyed = false;      // cannot be read at design time
+    bool readOnly = false;
+    std::vector<std::string> choices;   // an enumeration's or a Boolean's values, "value - help" each
+};
+
 class Designer {
 public:
     // The form should be in design mode; its controls become the model's items.
@@ -50,6 +61,14 @@ public:
         sync();
     }
     void copy();   // the model's copy, with the copied controls' properties
+
+    // The property window's rows for a control: the extender's first, then the control's readable,
+    // visible, unindexed properties in member-table order.
+    std::vector<PropertyRow> properties(const std::string& name) const;
+    // Sets a property from the grid's text. Placement and Name are undoable designer steps; the
+    // control's own properties go through its put, and a value it refuses leaves the old one and
+    // comes back as the control's error text. Empty on success.
+    std::string setProperty(const std::string& name, const std::string& property, const std::string& text);
 
     // The site standing for an item, null when none.
     Site* siteOf(const std::string& name) const;

@@ -211,6 +211,39 @@ int dModified(lua_State* L) {
     return 1;
 }
 
+// d:properties(name) -> rows {name, value, extender, greyed, readOnly, choices}
+int dProperties(lua_State* L) {
+    const auto rows = checkDesigner(L).properties(luaL_checkstring(L, 2));
+    lua_createtable(L, static_cast<int>(rows.size()), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        lua_createtable(L, 0, 6);
+        lua_pushstring(L, r.name.c_str());
+        lua_setfield(L, -2, "name");
+        lua_pushstring(L, r.value.c_str());
+        lua_setfield(L, -2, "value");
+        lua_pushboolean(L, r.extender);
+        lua_setfield(L, -2, "extender");
+        lua_pushboolean(L, r.greyed);
+        lua_setfield(L, -2, "greyed");
+        lua_pushboolean(L, r.readOnly);
+        lua_setfield(L, -2, "readOnly");
+        pushNames(L, r.choices);
+        lua_setfield(L, -2, "choices");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+// d:set(name, property, text) -> true, or false and the control's error text (the old value stays)
+int dSet(lua_State* L) {
+    const std::string error = checkDesigner(L).setProperty(luaL_checkstring(L, 2), luaL_checkstring(L, 3), luaL_checkstring(L, 4));
+    lua_pushboolean(L, error.empty());
+    if (error.empty()) return 1;
+    lua_pushstring(L, error.c_str());
+    return 2;
+}
+
 int dForm(lua_State* L) {
     Designer& d = checkDesigner(L);
     pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(&d.form())));
@@ -227,6 +260,7 @@ const luaL_Reg kDesignerMethods[] = {
     {"bringToFront", guarded<dStep<&Layout::bringToFront>>}, {"sendToBack", guarded<dStep<&Layout::sendToBack>>},
     {"alignLefts", guarded<dStep<&Layout::alignLefts>>}, {"makeSameSize", guarded<dStep<&Layout::makeSameSize>>},
     {"grid", guarded<dGrid>}, {"save", guarded<dSave>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},
+    {"properties", guarded<dProperties>}, {"set", guarded<dSet>},
     {nullptr, nullptr},
 };
 

@@ -47,6 +47,30 @@ check.eq(rect("KvClock1"), "480 375 1200 825", "sized by the bottom-right handle
 check.fails(function() d:size("Middle", 1, 1) end, "no such handle")
 check.fails(function() d:grid(0) end, "a zero grid step")
 
+-- The property window: the extender's rows first, then the control's; a refused value keeps the old one.
+local function row(name, prop)
+  for _, r in ipairs(d:properties(name)) do
+    if r.name == prop then return r end
+  end
+end
+check.eq(d:properties("KvClock1")[1].name, "Name", "the extender's rows come first")
+check.eq(row("KvClock1", "Left").value, "480", "Left in twips")
+check.eq(#row("KvClock1", "Style").choices > 1, true, "an enumeration offers its values")
+local ok, why = d:set("KvClock1", "AlarmHour", "99")
+check.eq(ok, false, "an alarm hour of 99 is refused")
+check.eq(why ~= nil and #why > 0, true, "with the control's error")
+check.eq(f:find("KvClock1").AlarmHour, -1, "the old value stays")
+check.eq(d:set("KvClock1", "AlarmHour", "7"), true, "a valid hour is taken")
+check.eq(row("KvClock1", "AlarmHour").value, "7", "and shown")
+check.eq(select(2, d:set("KvClock1", "Width", "wide")), "Invalid property value", "a placement must be a number")
+check.eq(d:set("KvClock1", "Top", "360"), true, "placement through the grid")
+check.eq(rect("KvClock1"), "480 360 1200 825", "is the control's placement")
+d:undo()
+check.eq(rect("KvClock1"), "480 375 1200 825", "and undoable")
+check.eq(select(2, d:set("KvClock1", "Name", "KvClock2")), "Ambiguous name detected: KvClock2", "names stay unique")
+check.eq(select(2, d:set("KvClock1", "Name", "1st")) ~= nil, true, "a name must be a name")
+check.eq(f:find("KvClock1").AlarmHour, 7, "a refused rename keeps the control as it was")
+
 -- Copy and paste: unique names, one grid step down and right, the copied properties.
 f:find("KvClock1").Interval = 500
 d:copy()
