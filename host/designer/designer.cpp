@@ -308,18 +308,37 @@ std::string Designer::setProperty(const std::string& name, const std::string& pr
         }
         return {};
     }
+    const std::string before = [&] {
+        for (const auto& r : properties(name))
+            if (lower(r.name) == p) return r.value;
+        return std::string{};
+    }();
+    const std::string error = putProperty(*site, property, text);
+    if (!error.empty()) return error;
+    const unsigned tag = m_nextTag++;
+    m_changes[tag] = {item.id, property, before, text};
+    m_layout.mark(tag);
+    return {};
+}
+
+std::string Designer::putProperty(Site& site, const std::string& property, const std::string& text) {
+    auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string p = lower(property);
     if (p == "visible" || p == "tabstop") {
         const std::string t = lower(text);
         if (t != "true" && t != "false") return "Invalid property value";
-        if (p == "visible") site->extenderObject()->setVisible(t == "true");
-        else site->extenderObject()->setTabStop(t == "true");
+        if (p == "visible") site.extenderObject()->setVisible(t == "true");
+        else site.extenderObject()->setTabStop(t == "true");
         return {};
     }
     if (p == "tag") {
-        site->extenderObject()->setTag(text);
+        site.extenderObject()->setTag(text);
         return {};
     }
-    const plat::com::ClassInfo* info = site->control()->typeInfo();
+    const plat::com::ClassInfo* info = site.control()->typeInfo();
     const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
     if (!m || m->kind != plat::com::MemberKind::Property) return "Object doesn't support this property or method";
     if (!m->writable()) return "Property is read-only";
@@ -333,9 +352,30 @@ std::string Designer::setProperty(const std::string& name, const std::string& pr
     if (plat::com::Variant(t).tryChangeType(plat::com::vtOf(m->type), value) < 0) return "Type mismatch";
     plat::com::Variant args[] = {value};
     plat::com::ExcepInfo ex;
-    const auto hr = site->control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
+    const auto hr = site.control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
     if (hr < 0) return ex.description.empty() ? "Invalid property value" : ex.description;
     return {};
+}
+
+void Designer::replay(unsigned tag, bool forward) {
+    const auto found = m_changes.find(tag);
+    if (found == m_changes.end()) return;
+    const Change& c = found->second;
+    const auto s = m_sites.find(c.item);
+    if (s == m_sites.end() || !s->second->alive()) return;
+    putProperty(*s->second, c.property, forward ? c.after : c.before);
+}
+
+void Designer::undo() {
+    const unsigned tag = m_layout.undo();
+    sync();
+    replay(tag, false);
+}
+
+void Designer::redo() {
+    const unsigned tag = m_layout.redo();
+    sync();
+    replay(tag, true);
 }
 
 void Designer::save(const std::string& path) {

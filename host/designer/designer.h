@@ -61,6 +61,9 @@ public:
         sync();
     }
     void copy();   // the model's copy, with the copied controls' properties
+    // The history, arranging steps and property changes alike.
+    void undo();
+    void redo();
 
     // The property window's rows for a control: the extender's first, then the control's readable,
     // visible, unindexed properties in member-table order.
@@ -87,6 +90,15 @@ private:
     std::map<unsigned, FormObject> m_persisted;             // properties of controls no longer on the form
     std::map<unsigned, FormObject> m_clipboard;             // properties of copied controls by source id
     std::vector<Tool> m_tools;
+    // Property changes in the history, by the tag the layout keeps for them.
+    struct Change {
+        unsigned item;
+        std::string property, before, after;
+    };
+    std::map<unsigned, Change> m_changes;
+    unsigned m_nextTag = 1;
+    void replay(unsigned tag, bool forward);
+    std::string putProperty(Site& site, const std::string& property, const std::string& text);
 };
 
 } // namespace host::designer

@@ -107,8 +107,8 @@ void Layout::origin(const Item& it, float& x, float& y) const {
     }
 }
 
-void Layout::checkpoint() {
-    m_undo.push_back({m_items, m_selection});
+void Layout::checkpoint(unsigned tag) {
+    m_undo.push_back({m_items, m_selection, tag});
     if (m_undo.size() > kUndoDepth) m_undo.erase(m_undo.begin());
     m_redo.clear();
     m_modified = true;
@@ -390,22 +390,28 @@ void Layout::paste() {
     }
 }
 
-void Layout::undo() {
-    if (m_undo.empty()) return;
-    m_redo.push_back({m_items, m_selection});
+void Layout::mark(unsigned tag) { checkpoint(tag); }
+
+unsigned Layout::undo() {
+    if (m_undo.empty()) return 0;
+    const unsigned tag = m_undo.back().tag;
+    m_redo.push_back({m_items, m_selection, tag});
     m_items = std::move(m_undo.back().items);
     m_selection = std::move(m_undo.back().selection);
     m_undo.pop_back();
     m_modified = true;
+    return tag;
 }
 
-void Layout::redo() {
-    if (m_redo.empty()) return;
-    m_undo.push_back({m_items, m_selection});
+unsigned Layout::redo() {
+    if (m_redo.empty()) return 0;
+    const unsigned tag = m_redo.back().tag;
+    m_undo.push_back({m_items, m_selection, tag});
     m_items = std::move(m_redo.back().items);
     m_selection = std::move(m_redo.back().selection);
     m_redo.pop_back();
     m_modified = true;
+    return tag;
 }
 
 } // namespace host::designer

@@ -120,8 +120,12 @@ public:
     // --- history ------------------------------------------------------------------------------------------------
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
-    void undo();
-    void redo();
+    // Each returns the tag of the step taken back or done again (0: an arranging step, or none).
+    unsigned undo();
+    unsigned redo();
+    // Records a step the caller makes outside the arrangement (a control's property), under a tag
+    // it chose (not 0), so it takes its place in the history.
+    void mark(unsigned tag);
     // Forgets what could be redone (a step that failed half way and was taken back).
     void dropRedo() { m_redo.clear(); }
     // True after any change since the last markSaved.
@@ -132,8 +136,9 @@ private:
     struct State {
         std::vector<Item> items;
         std::vector<std::string> selection;
+        unsigned tag = 0;
     };
-    void checkpoint();
+    void checkpoint(unsigned tag = 0);
     Item* findMut(const std::string& name);
     std::vector<std::string> names() const;
     // Form coordinates of an item's corner (adding up its containers' corners).

@@ -167,6 +167,16 @@ int dStep(lua_State* L) {
     return 0;
 }
 
+int dUndo(lua_State* L) {
+    checkDesigner(L).undo();
+    return 0;
+}
+
+int dRedo(lua_State* L) {
+    checkDesigner(L).redo();
+    return 0;
+}
+
 int dCopy(lua_State* L) {
     checkDesigner(L).copy();
     return 0;
@@ -256,7 +266,7 @@ const luaL_Reg kDesignerMethods[] = {
     {"select", guarded<dSelect>}, {"selectAll", guarded<dSelectAll>}, {"move", guarded<dMove>},
     {"size", guarded<dSize>}, {"key", guarded<dKey>}, {"delete", guarded<dStep<&Layout::deleteSelection>>},
     {"copy", guarded<dCopy>}, {"cut", guarded<dCut>}, {"paste", guarded<dStep<&Layout::paste>>},
-    {"undo", guarded<dStep<&Layout::undo>>}, {"redo", guarded<dStep<&Layout::redo>>},
+    {"undo", guarded<dUndo>}, {"redo", guarded<dRedo>},
     {"bringToFront", guarded<dStep<&Layout::bringToFront>>}, {"sendToBack", guarded<dStep<&Layout::sendToBack>>},
     {"alignLefts", guarded<dStep<&Layout::alignLefts>>}, {"makeSameSize", guarded<dStep<&Layout::makeSameSize>>},
     {"grid", guarded<dGrid>}, {"save", guarded<dSave>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},

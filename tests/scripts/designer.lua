@@ -62,6 +62,10 @@ check.eq(why ~= nil and #why > 0, true, "with the control's error")
 check.eq(f:find("KvClock1").AlarmHour, -1, "the old value stays")
 check.eq(d:set("KvClock1", "AlarmHour", "7"), true, "a valid hour is taken")
 check.eq(row("KvClock1", "AlarmHour").value, "7", "and shown")
+d:undo()
+check.eq(f:find("KvClock1").AlarmHour, -1, "a property change is undone")
+d:redo()
+check.eq(f:find("KvClock1").AlarmHour, 7, "and redone")
 check.eq(select(2, d:set("KvClock1", "Width", "wide")), "Invalid property value", "a placement must be a number")
 check.eq(d:set("KvClock1", "Top", "360"), true, "placement through the grid")
 check.eq(rect("KvClock1"), "480 360 1200 825", "is the control's placement")
@@ -89,9 +93,10 @@ check.eq(f:find("KvClock1").Interval, 500, "with its properties")
 d:redo()
 check.eq(f:find("KvClock1"), nil, "redo deletes it again")
 d:undo()
-for _ = 1, 3 do d:undo() end   -- paste, size, Shift+arrow
+for _ = 1, 4 do d:undo() end   -- paste, AlarmHour, size, Shift+arrow
 check.eq(f:find("KvClock3"), nil, "undoing the paste removes the copy")
-check.eq(rect("KvClock1"), "480 375 1200 600", "three steps back")
+check.eq(rect("KvClock1"), "480 375 1200 600", "four steps back")
+check.eq(f:find("KvClock1").AlarmHour, -1, "property changes interleave with arranging steps")
 
 -- A container takes a control drawn inside it; a drag keeps it there.
 local frame = d:draw(FRAME, 3600, 120, 6000, 2400)
