@@ -13,7 +13,13 @@ std::int32_t numberOf(const std::string& result) {
 }  // namespace
 
 bool RCInterface::openRC(std::string& filename) {
-    if (filename != m_project.fileName()) m_project.open(filename);
+    if (filename == m_project.fileName()) return false;
+    // Two clients working on different files would otherwise wipe each other's unsaved rows silently.
+    if (m_project.dirty()) {
+        throw RcError(RcError::Kind::Unsaved, "the editor holds unsaved changes to " + m_project.fileName() +
+                                                  "; save them (SaveRC) before opening " + filename);
+    }
+    m_project.open(filename);
     return false;
 }
 

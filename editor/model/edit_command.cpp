@@ -45,7 +45,9 @@ unsigned requireNumber(std::string_view numberText) {
 }  // namespace
 
 std::string RcProject::editCommand(EditMode mode, std::string_view numberText, std::string_view text) {
-    m_dirty = true;
+    // Reading a row changes nothing: marking the project changed would make closing ask about a save
+    // for nothing, and would keep a client that only read from opening another file.
+    if (mode != EditMode::Fetch) m_dirty = true;
     switch (mode) {
         case EditMode::Add: return add(text);
         case EditMode::Delete: return remove(numberText);

@@ -7,6 +7,7 @@
 #include "editor/model/rc_reader.h"
 #include "editor/model/rc_writer.h"
 #include "editor/model/text_util.h"
+#include "platform/sys/script_text.h"
 
 namespace tramlex {
 namespace {
@@ -18,6 +19,15 @@ void printToConfiguredFile(std::string_view document) {
     }
     AtomicFile file(target, document);
     file.commit();
+}
+
+// People's files come as UTF-8 or code page 1252; inside, everything is UTF-8.
+std::string decodeFile(const std::string& bytes, const std::string& path) {
+    try {
+        return plat::sys::decodeScriptText(bytes);
+    } catch (const plat::sys::TextEncodingError& e) {
+        throw RcError(RcError::Kind::BadInput, plat::sys::toValidUtf8(path) + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -34,8 +44,9 @@ void RcProject::loadLanguageList(const std::string& path) {
     if (!readWholeFile(path, bytes)) {
         throw RcError(RcError::Kind::FileNotFound, "file not found: " + path);
     }
+    std::string text = decodeFile(bytes, path);
     m_languageList.clear();
-    std::string_view rest = bytes;
+    std::string_view rest = text;
     while (!rest.empty()) {
         std::size_t end = rest.find_first_of("\r\n");
         std::string_view line = trim(rest.substr(0, end), std::string_view(" \t\0", 3));
@@ -99,7 +110,7 @@ void RcProject::open(const std::string& path) {
         m_dirty = false;
         return;
     }
-    RcDocument doc = readRc(bytes);
+    RcDocument doc = readRc(decodeFile(bytes, path));
 
     m_includeLines = std::move(doc.includeLines);
     m_defineLines = std::move(doc.defineLines);
@@ -137,8 +148,8 @@ void RcProject::save(const std::string& path) {
 }
 
 void RcProject::print() {
+    // A printout is not a save: the edits are still only in memory, so closing must still ask about them.
     m_print(rcText(kPrinterName));
-    m_dirty = false;
 }
 
 std::optional<std::size_t> RcProject::findTable(std::string_view name) const { return findTableIn(m_tables, name); }
@@ -159,7 +170,7 @@ void RcProject::newLanguage(LanguageKind kind, std::string_view name) {
     if (chosen.empty()) chosen = m_choose(m_languageList);
     if (chosen.empty()) return;
     if (chosen.find_first_of("{}") != std::string::npos) {
-        throw RcError(RcError::Kind::BadInput, "a language name cannot contain braces: " + chosen.substr(0, 200));
+        throw RcError(RcError::Kind::BadInput, "a language name cannot contain braces: " + std::string(plat::sys::utf8Prefix(chosen, 200)));
     }
     if (auto found = findTable(chosen)) {
         activate(*found);

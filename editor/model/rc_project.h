@@ -50,6 +50,7 @@ public:
     // Writes the RC file and its header atomically; kPrinterName prints instead. Throws RcError, in which
     // case nothing was replaced and dirty is unchanged.
     void save(const std::string& path);
+    // Sends the RC text to the print destination. Leaves dirty alone: a printout saves nothing.
     void print();
     // A name with a brace is refused with RcError(BadInput): it could not be read back from the title.
     void newLanguage(LanguageKind kind, std::string_view name = {});

@@ -218,22 +218,32 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
     client.numberCall("Add", 0, "kept");
 
-    {
-        std::ofstream(file("bad.rc")) << "IDS_X + 1 \"unterminated\n";
+    // Another file while edits are unsaved would drop them: refused, the edits stay.
+    EXPECT_EQ(client.fileCall("OpenRC", file("other.rc")), "org.quillon.Automation.Error.E75");
+    EXPECT_EQ(client.fetch(1), "kept");
+    EXPECT_EQ(client.fileCall("SaveRC", file("ok.rc")), "");
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"bad.rc", "IDS_X + 1 \"unterminated\n"},
+        // A code page 1252 line quoted in the message still reaches the client as UTF-8.
+        {"bad1252.rc", "IDS_X + 1 \"caf\xe9\n"},
+        {"utf16.rc", std::string("\xFF\xFEI\0D\0S\0", 8)},
+    };
+    for (const auto& [name, bytes] : refused) {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+        EXPECT_EQ(client.fileCall("OpenRC", file(name)), "org.quillon.Automation.Error.E321") << name;
     }
-    EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E321");
     EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Automation.Error.E75");
     EXPECT_EQ(client.fetch(1), "kept");
 
-    // Bytes that are not UTF-8 cannot travel as a D-Bus string: the call fails, the server goes on.
-    client.numberCall("Update", 3, "x");
+    // A 1252 file's text crosses the bus as UTF-8.
     {
         std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\"\r\n";
     }
     EXPECT_EQ(client.fileCall("OpenRC", file("latin1.rc")), "");
-    EXPECT_NE(client.call("Fetch", "i", 1)->error, "");
+    EXPECT_EQ(client.fetch(1), "caf\xC3\xA9");
     EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
-    client.numberCall("Add", 0, "kept");
+    EXPECT_EQ(client.fetch(1), "kept");
 
     client.numberCall("Update", 99999, "last");
     EXPECT_EQ(client.call("Add", "is", 0, "overflow")->error, "org.quillon.Automation.Error.E6");

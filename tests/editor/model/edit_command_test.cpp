@@ -3,6 +3,7 @@
 
 #include "editor/model/rc_error.h"
 #include "editor/model/rc_project.h"
+#include "temp_dir.h"
 
 namespace tramlex {
 namespace {
@@ -219,15 +220,20 @@ TEST(NewLanguage, CopiesDefaultRowsMarkingAllButBindings) {
     EXPECT_TRUE(bare.tables()[1].rows().empty());
 }
 
-TEST(Dirty, EditsSetItAndSavesClearIt) {
+TEST(Dirty, EditsSetItAndSavesClearItButPrintingDoesNot) {
+    test::TempDir dir;
     RcProject project;
     EXPECT_FALSE(project.dirty());
     project.newLanguage(LanguageKind::Default);
     EXPECT_TRUE(project.dirty());
     project.setPrinter([](std::string_view) {});
     project.print();
+    EXPECT_TRUE(project.dirty());  // the edits are still only in memory
+    project.save(dir.file("d.rc"));
     EXPECT_FALSE(project.dirty());
     project.editCommand(EditMode::Fetch, "1", {});
+    EXPECT_FALSE(project.dirty());
+    project.editCommand(EditMode::SetDefault, {}, {});
     EXPECT_TRUE(project.dirty());
 }
 
