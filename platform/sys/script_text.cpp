@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace plat::sys {
 namespace {
@@ -97,18 +98,36 @@ std::string decodeScriptText(std::string_view bytes) {
         if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
         return std::string(bytes);
     }
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char ch : bytes) {
-        auto b = static_cast<std::uint8_t>(ch);
-        if (b < 0x80) {
-            out.push_back(ch);
-        } else if (b < 0xA0) {
-            appendUtf8(out, kHigh[b - 0x80]);
-        } else {
-            appendUtf8(out, b);  // Latin-1 range: the byte is its own code point
+    // Every byte becomes at most three; the output is written through a pointer into a buffer sized for
+    // that and cut to length at the end, and runs of ASCII are copied whole.
+    static const std::array<std::array<char, 4>, 128> high = [] {
+        std::array<std::array<char, 4>, 128> table{};
+        for (std::size_t i = 0; i < 128; ++i) {
+            char32_t c = i < 32 ? kHigh[i] : static_cast<char32_t>(0x80 + i);
+            std::string enc;
+            appendUtf8(enc, c);
+            table[i][0] = static_cast<char>(enc.size());
+            for (std::size_t k = 0; k < enc.size(); ++k) table[i][k + 1] = enc[k];
         }
+        return table;
+    }();
+    std::string out(bytes.size() * 3, '\0');
+    char* dst = out.data();
+    const char* src = bytes.data();
+    const char* end = src + bytes.size();
+    while (src < end) {
+        const char* run = src;
+        while (run < end && static_cast<std::uint8_t>(*run) < 0x80) ++run;
+        std::memcpy(dst, src, static_cast<std::size_t>(run - src));
+        dst += run - src;
+        src = run;
+        if (src == end) break;
+        const std::array<char, 4>& enc = high[static_cast<std::uint8_t>(*src) - 0x80];
+        std::memcpy(dst, enc.data() + 1, 3);  // the buffer always has room for three
+        dst += enc[0];
+        ++src;
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return out;
 }
 
