@@ -79,6 +79,9 @@ LanguageTable* RcProject::activeTable() {
 }
 
 void RcProject::clear() {
+    m_includeLines.clear();
+    m_defineLines.clear();
+    m_commentLines.clear();
     discardTables();
     m_fileName.clear();
     m_dirty = false;

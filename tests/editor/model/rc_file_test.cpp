@@ -190,6 +190,21 @@ TEST(RcFile, VersionValuesHoldingReaderWordsSurviveReopening) {
     EXPECT_TRUE(again.defineLines().empty());
 }
 
+TEST(RcFile, NewDropsTheLastFilesLinesAndKeepsVersionValues) {
+    TempDir dir;
+    RcProject project = openText(dir, "#include \"app.h\"\r\n#define X 1\r\n// note\r\nCompanyName, Acme\r\n"
+                                      "IDS_A + 1 \"a\"\r\n");
+    project.editCommand(EditMode::Add, {}, "b");
+    project.clear();
+    EXPECT_TRUE(project.tables().empty());
+    EXPECT_EQ(project.fileName(), "");
+    EXPECT_FALSE(project.dirty());
+    EXPECT_TRUE(project.includeLines().empty());
+    EXPECT_TRUE(project.defineLines().empty());
+    EXPECT_TRUE(project.commentLines().empty());
+    EXPECT_EQ(project.versionFields()[0].value, "Acme");
+}
+
 TEST(RcFile, CodePageFilesAreReadAsTextAndSavedAsUtf8) {
     TempDir dir;
     // A 1252 file: e-acute, euro and curly quotes, one byte each.
