@@ -5,7 +5,7 @@
 //      a "//" before the first quote cuts the rest of the line off;
 //   4. empty lines are skipped; a NUL left inside the line is refused;
 //   5. a line that starts with a version key and a comma sets that version field, whatever its value holds
-//      (a company called "StringTable Ltd" must not vanish); "IDS_" lines with quoted text are entries, whatever words their text contains;
+//      ("StringTable Ltd", a web address with "//"), and is checked before the "//" cut; "IDS_" lines with quoted text are entries, whatever words their text contains;
 //   6. lines without "Language": STRINGTABLE, BEGIN, END, BLOCK are skipped; #define and #include lines are
 //      kept; a version key with a comma sets that version field; anything else is an entry;
 //   7. lines with "Language": without "_" skipped; "_" before "Language" makes an entry; otherwise the
@@ -49,6 +49,7 @@ public:
         if (isGenerated(raw)) return;
         std::string_view text = trim(raw, kTrimSet);
         if (text.empty()) return;
+        if (text.find('\0') != std::string_view::npos) refuse(lineNo, text, "a NUL character inside the line");
 
         if (text.starts_with("//")) {
             if (findNoCase(text, "//LANG=") == std::string_view::npos) {
@@ -66,6 +67,8 @@ public:
             m_scratch.append(", 0");
             text = m_scratch;
         } else {
+            // Before the "//" cut: a value may hold one (a web address).
+            if (versionLine(text)) return;
             std::size_t slashes = text.find("//");
             if (slashes != std::string_view::npos) {
                 std::size_t quote = text.find('"');
@@ -75,9 +78,6 @@ public:
                 }
             }
         }
-
-        if (text.find('\0') != std::string_view::npos) refuse(lineNo, text, "a NUL character inside the line");
-        if (versionLine(text)) return;
 
         if (startsWithNoCase(text, "IDS_") && text.find('"') != std::string_view::npos) {
             entry(text, lineNo);

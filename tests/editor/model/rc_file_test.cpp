@@ -177,6 +177,7 @@ TEST(RcFile, VersionValuesHoldingReaderWordsSurviveReopening) {
         {1, "StringTable Tools"},      // would be skipped as a table keyword
         {3, "#define HELLO"},          // would become a define line
         {6, "IDS_X + 1 \"q\""},         // would become an entry
+        {7, "see https://example.org"},  // "//" would cut the line
     };
     for (const auto& [row, value] : values) project.versionFields()[row].value = value;
     project.editCommand(EditMode::Add, {}, "row");
