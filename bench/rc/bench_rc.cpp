@@ -19,7 +19,7 @@
 
 #include "editor/model/escape_table.h"
 #include "editor/model/rc_project.h"
-#include "platform/sys/script_text.h"
+#include "platform/sys/rc_text.h"
 
 extern char** environ;
 
@@ -125,8 +125,8 @@ const std::string& cp1252Text() {
 void BM_DecodeCp1252(benchmark::State& state) {
     const std::string& in = cp1252Text();
     for (auto _ : state) {
-        std::string out = plat::sys::decodeScriptText(in);
-        benchmark::DoNotOptimize(out.data());
+        plat::sys::RcText out = plat::sys::decodeRcText(in);
+        benchmark::DoNotOptimize(out.utf8.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.size()));
 }

@@ -14,10 +14,11 @@ std::int32_t numberOf(const std::string& result) {
 
 bool RCInterface::openRC(std::string& filename) {
     if (filename == m_project.fileName()) return false;
-    // Two clients working on different files would otherwise wipe each other's unsaved rows silently.
+    // A client never sees the window's save prompt, so opening over unsaved edits would lose them
+    // silently: refuse instead and let the caller save first.
     if (m_project.dirty()) {
-        throw RcError(RcError::Kind::Unsaved, "the editor holds unsaved changes to " + m_project.fileName() +
-                                                  "; save them (SaveRC) before opening " + filename);
+        throw RcError(RcError::Kind::InvalidValue,
+                      "the open file " + m_project.fileName() + " has unsaved changes; save it before opening " + filename);
     }
     m_project.open(filename);
     return false;

@@ -33,7 +33,6 @@ int errorNumber(RcError::Kind kind) {
         case RcError::Kind::Range: return 6;           // overflow: a string number beyond five digits
         case RcError::Kind::NoPrinter: return 482;     // printer error
         case RcError::Kind::InvalidValue: return 380;  // invalid property value
-        case RcError::Kind::Unsaved: return 75;        // path/file access error: the other file is not reachable now
     }
     return 440;
 }

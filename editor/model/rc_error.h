@@ -15,7 +15,6 @@ public:
         Range,         // a string number outside 0..99999
         NoPrinter,     // printing without a configured print destination
         InvalidValue,  // a value a setting does not take
-        Unsaved,       // a request that would drop edits nobody has saved
     };
 
     RcError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}

@@ -7,6 +7,7 @@
 #include "editor/model/rc_reader.h"
 #include "editor/model/rc_writer.h"
 #include "editor/model/text_util.h"
+#include "platform/sys/rc_text.h"
 #include "platform/sys/script_text.h"
 
 namespace tramlex {
@@ -23,11 +24,9 @@ void printToConfiguredFile(std::string_view document) {
 
 // People's files come as UTF-8 or code page 1252; inside, everything is UTF-8.
 std::string decodeFile(const std::string& bytes, const std::string& path) {
-    try {
-        return plat::sys::decodeScriptText(bytes);
-    } catch (const plat::sys::TextEncodingError& e) {
-        throw RcError(RcError::Kind::BadInput, plat::sys::toValidUtf8(path) + ": " + e.what());
-    }
+    plat::sys::RcText text = plat::sys::decodeRcText(bytes);
+    if (!text.ok) throw RcError(RcError::Kind::BadInput, plat::sys::toValidUtf8(path) + ": " + text.error);
+    return std::move(text.utf8);
 }
 
 }  // namespace
@@ -113,6 +112,7 @@ void RcProject::open(const std::string& path) {
         m_dirty = false;
         return;
     }
+    // UTF-8 as a whole, else Windows-1252; a UTF-16 file is refused and the open project stays.
     RcDocument doc = readRc(decodeFile(bytes, path));
 
     m_includeLines = std::move(doc.includeLines);

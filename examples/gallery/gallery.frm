@@ -415,4 +415,24 @@ Begin Quillon.Form Gallery
       MousePointer = 0
       BorderSave = 1
    End
+   Begin ZBLANG.ZbLang1Ctrl.1 Lang
+      Tag = "Language file: the strings of gallery.rc, English or German"
+      Width = 240
+      Height = 225
+      Enabled = -1
+      LanguageFile = ""
+      LanguageFileIndex = ""
+      LanguageID = "ENGLISH"
+      Editor = "TRAMLEX"
+   End
+   Begin ZBLANG.ZbLang2Ctrl.1 Localizer
+      Tag = "Language design: puts string 1 into the marquee; click the marquee to switch"
+      Width = 240
+      Height = 225
+      Enabled = -1
+      LangControl0 = "Ticker"
+      LandSource0 = "Lang"
+      LangProperty0 = "Caption"
+      LangRC0 = 1
+   End
 End

@@ -233,3 +233,21 @@ end
 function Files_Click()
   if Files.ListIndex >= 0 then Gallery.caption = "File list: " .. Files:get("FileName", Files.ListIndex) end
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Language controls (ZBLANG.ZbLang1Ctrl.1 and ZBLANG.ZbLang2Ctrl.1): on the first paint Localizer puts
+-- string 1 of gallery.rc into the marquee's caption, with %%USER%% filled in by GetVar. Clicking the
+-- marquee switches Lang between English and German and applies the strings again.
+-- ---------------------------------------------------------------------------------------------------
+local galleryFolder = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+function Lang_SetFileName()
+  if Lang.LanguageFile == "" then Lang.LanguageFile = galleryFolder .. "gallery.rc" end
+end
+function Lang_GetVar(name, value)
+  if name:upper() == "USER" then return name, os.getenv("USER") or "you" end
+  return name, value
+end
+function Ticker_Click()
+  Lang.LanguageID = Lang.LanguageID == "ENGLISH" and "GERMAN" or "ENGLISH"
+  Localizer:Refresh()
+end

@@ -9,7 +9,7 @@
 #include "editor/model/rc_reader.h"
 #include "editor/model/rc_writer.h"
 #include "editor/model/text_util.h"
-#include "platform/sys/script_text.h"
+#include "platform/sys/rc_text.h"
 
 namespace {
 
@@ -27,12 +27,9 @@ bool plainName(std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tramlex;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string text8;
-    try {
-        text8 = plat::sys::decodeScriptText(bytes);
-    } catch (const plat::sys::TextEncodingError&) {
-        return 0;
-    }
+    plat::sys::RcText decoded = plat::sys::decodeRcText(bytes);
+    if (!decoded.ok) return 0;
+    const std::string& text8 = decoded.utf8;
     if (!plat::sys::isValidUtf8(text8)) std::abort();
     RcDocument doc;
     try {

@@ -74,7 +74,7 @@ check.eq(Flow1.SegVisible, true, "visible")
 check.eq(Flow1.SegSelected, false, "the selected flag does not travel")
 
 -- Pictures: a bitmap is not stored; a metafile travels with its himetric size.
-Flow1.SegPicture1 = app.loadPicture("../../controls/flowchart/res/bitmap1.bmp")
+Flow1.SegPicture1 = app.loadPicture(arg[0]:match("^(.*/)") .. "../../controls/flowchart/res/bitmap1.bmp")
 check.eq(Flow1.SegPicture1.Type, 1, "a bitmap picture")
 save(check.scratch("bitmap.zbf"))
 load(check.scratch("bitmap.zbf"))

@@ -218,30 +218,30 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
     client.numberCall("Add", 0, "kept");
 
-    // Another file while edits are unsaved would drop them: refused, the edits stay.
-    EXPECT_EQ(client.fileCall("OpenRC", file("other.rc")), "org.quillon.Automation.Error.E75");
+    {
+        std::ofstream(file("bad.rc")) << "IDS_X + 1 \"unterminated\n";
+    }
+    // Another file while edits are unsaved is refused, and the edits stay.
+    EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E380");
     EXPECT_EQ(client.fetch(1), "kept");
     EXPECT_EQ(client.fileCall("SaveRC", file("ok.rc")), "");
-
-    const std::vector<std::pair<std::string, std::string>> refused = {
-        {"bad.rc", "IDS_X + 1 \"unterminated\n"},
-        // A code page 1252 line quoted in the message still reaches the client as UTF-8.
-        {"bad1252.rc", "IDS_X + 1 \"caf\xe9\n"},
-        {"utf16.rc", std::string("\xFF\xFEI\0D\0S\0", 8)},
-    };
-    for (const auto& [name, bytes] : refused) {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-        EXPECT_EQ(client.fileCall("OpenRC", file(name)), "org.quillon.Automation.Error.E321") << name;
+    EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E321");
+    // A refused code page 1252 line quoted in the message still reaches the client (as UTF-8).
+    {
+        std::ofstream(file("bad1252.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\n";
     }
+    EXPECT_EQ(client.fileCall("OpenRC", file("bad1252.rc")), "org.quillon.Automation.Error.E321");
     EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Automation.Error.E75");
     EXPECT_EQ(client.fetch(1), "kept");
 
-    // A 1252 file's text crosses the bus as UTF-8.
+    // A file that is not UTF-8 is Windows-1252 and arrives converted; UTF-16 is refused.
     {
-        std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\"\r\n";
+        std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9 \x80\"\r\n";
+        std::ofstream(file("utf16.rc"), std::ios::binary) << std::string("\xff\xfeI\0D\0", 6);
     }
     EXPECT_EQ(client.fileCall("OpenRC", file("latin1.rc")), "");
-    EXPECT_EQ(client.fetch(1), "caf\xC3\xA9");
+    EXPECT_EQ(client.fetch(1), "caf\xc3\xa9 \xe2\x82\xac");
+    EXPECT_EQ(client.fileCall("OpenRC", file("utf16.rc")), "org.quillon.Automation.Error.E321");
     EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
     EXPECT_EQ(client.fetch(1), "kept");
 

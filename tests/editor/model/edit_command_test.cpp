@@ -231,9 +231,10 @@ TEST(Dirty, EditsSetItAndSavesClearItButPrintingDoesNot) {
     EXPECT_TRUE(project.dirty());  // the edits are still only in memory
     project.save(dir.file("d.rc"));
     EXPECT_FALSE(project.dirty());
+    // A read is no edit: a project that only fetched has nothing to save.
     project.editCommand(EditMode::Fetch, "1", {});
     EXPECT_FALSE(project.dirty());
-    project.editCommand(EditMode::SetDefault, {}, {});
+    project.editCommand(EditMode::Add, {}, "x");
     EXPECT_TRUE(project.dirty());
 }
 

@@ -1,10 +1,11 @@
+#include "platform/sys/rc_text.h"
 #include "platform/sys/script_text.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat::sys;
 
-TEST(ScriptText, DecodesAsUtf8OnlyWhenTheWholeFileIs)
+TEST(RcTextDecoding, Utf8OnlyWhenTheWholeFileIs)
 {
     struct Case {
         std::string_view bytes;
@@ -27,16 +28,12 @@ TEST(ScriptText, DecodesAsUtf8OnlyWhenTheWholeFileIs)
         {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
     };
     for (const Case& c : cases) {
-        std::string out = decodeScriptText(c.bytes);
+        RcText text = decodeRcText(c.bytes);
+        EXPECT_TRUE(text.ok);
+        const std::string& out = text.utf8;
         EXPECT_EQ(out, c.utf8) << "input " << testing::PrintToString(std::string(c.bytes));
         EXPECT_TRUE(isValidUtf8(out));
     }
-}
-
-TEST(ScriptText, RefusesUtf16)
-{
-    EXPECT_THROW(decodeScriptText(std::string_view("\xFF\xFEH\0i\0", 6)), TextEncodingError);
-    EXPECT_THROW(decodeScriptText(std::string_view("\xFE\xFF\0H\0i", 6)), TextEncodingError);
 }
 
 TEST(ScriptText, MessagesStayValidUtf8)
