@@ -570,8 +570,10 @@ void Form::placeSite(Site& site) {
     // A control in its own window is told its new rectangle and moves itself.
     if (w != site.siteWindow() && site.controlObject()) site.controlObject()->setObjectRect(r);
     else plat::setWindowPos(w, 0, r.left, r.top, r.width(), r.height(), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
-    // At design time every control shows, whatever its Visible says.
-    plat::showWindow(w, site.visibleFlag || m_designMode ? plat::SW_SHOWNA : plat::SW_HIDE);
+    // At design time every control shows, whatever its Visible says; at run time a control that is
+    // invisible at run time never shows.
+    const bool show = m_designMode || (site.visibleFlag && !site.invisibleAtRunTime());
+    plat::showWindow(w, show ? plat::SW_SHOWNA : plat::SW_HIDE);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -330,4 +330,15 @@ Begin Quillon.Form Gallery
       FloodOk6 = -1
       MousePointer = 0
    End
+   Begin KVMULTI.KvmultiCtrl.1 Light
+      Tag = "Traffic light: click it, or press Enter or space, to step red, yellow, green"
+      Width = 240
+      Height = 405
+      Value = 0
+      Style = 0
+      Autosize = -1
+      AutoSwitch = 2
+      Edges = 0
+      MousePointer = 0
+   End
 End

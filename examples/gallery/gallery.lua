@@ -181,3 +181,14 @@ function Roll_Click()
   Die.Value = math.random(6)
   Roll.Caption = "&Roll the die: " .. Die.Value
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Multiple control (KVMULTI.KvmultiCtrl.1): a traffic light that steps itself (three way) on a click,
+-- Enter or space; its label tells the state it came to.
+-- ---------------------------------------------------------------------------------------------------
+
+local lightNames = {[0] = "red: stop", "yellow: get ready", "green: go", "out of service"}
+
+function Light_Change()
+  Gallery.caption = "Traffic light shows " .. lightNames[Light.Value]
+end
