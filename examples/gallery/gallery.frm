@@ -341,4 +341,21 @@ Begin Quillon.Form Gallery
       Edges = 0
       MousePointer = 0
    End
+   Begin KVWAVE.KvwaveCtrl.1 Clicker
+      Tag = "Wave player (hidden when running): plays the click sound"
+      Width = 480
+      Height = 480
+   End
+   Begin ZBSND.ZbsndCtrl.1 Clicks
+      Tag = "Sound connector (hidden when running): clicking the traffic light plays a click"
+      Width = 240
+      Height = 225
+      Enabled = -1
+      QueWaves = -1
+      Interval = 0
+      SndControl0 = "Light"
+      SndSource0 = "Clicker"
+      SndIndex0 = 0
+      SoundEventIndex0 = 9
+   End
 End

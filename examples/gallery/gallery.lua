@@ -192,3 +192,13 @@ local lightNames = {[0] = "red: stop", "yellow: get ready", "green: go", "out of
 function Light_Change()
   Gallery.caption = "Traffic light shows " .. lightNames[Light.Value]
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Wave player (KVWAVE.KvwaveCtrl.1) and sound connector (ZBSND.ZbsndCtrl.1): the connector's slot 0
+-- joins a click on the traffic light to sound 0 of the player, the click loaded here. Sounds go where
+-- QUILLON_AUDIO says (the sound card by default; nothing is an error without one).
+-- ---------------------------------------------------------------------------------------------------
+do
+  local sounds = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "sounds/"
+  Clicker:set("WaveFile", 0, sounds .. "click.wav")
+end
