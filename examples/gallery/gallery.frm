@@ -358,4 +358,28 @@ Begin Quillon.Form Gallery
       SndIndex0 = 0
       SoundEventIndex0 = 9
    End
+   Begin KVGKEY.KvgkeyCtrl.1 CapsLock
+      Tag = "Key state: Caps Lock; click it to switch the lock"
+      Width = 1800
+      Height = 450
+      KeyStyle = 0
+      CaptionOn = "Caps Lock On"
+      CaptionOff = "Caps Lock Off"
+      Interval = 1000
+      BevelStyle = 0
+      BevelSize = 2
+      BorderStyle = 2
+   End
+   Begin KVGKEY.KvgkeyCtrl.1 NumLock
+      Tag = "Key state: Num Lock; click it to switch the lock"
+      Width = 1800
+      Height = 450
+      KeyStyle = 1
+      CaptionOn = "Num Lock On"
+      CaptionOff = "Num Lock Off"
+      Interval = 1000
+      BevelStyle = 1
+      BevelSize = 2
+      BorderStyle = 2
+   End
 End

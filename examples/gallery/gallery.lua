@@ -202,3 +202,16 @@ do
   local sounds = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "sounds/"
   Clicker:set("WaveFile", 0, sounds .. "click.wav")
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Key state (KVGKEY.KvgkeyCtrl.1): Caps Lock and Num Lock follow the keyboard by themselves; a
+-- change of either shows in the window's caption.
+-- ---------------------------------------------------------------------------------------------------
+
+function CapsLock_Change()
+  Gallery.caption = "Caps Lock is " .. (CapsLock.Value and "on" or "off")
+end
+
+function NumLock_Change()
+  Gallery.caption = "Num Lock is " .. (NumLock.Value and "on" or "off")
+end
