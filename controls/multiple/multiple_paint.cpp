@@ -12,6 +12,8 @@
 #include "platform/res/resources.h"
 #include "runtime/frame3d.h"
 
+#include <algorithm>
+
 namespace kvmulti {
 
 using namespace plat;

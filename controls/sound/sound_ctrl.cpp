@@ -13,6 +13,8 @@
 #include "platform/ui/messages.h"
 #include "scheduler/tick_scheduler.h"
 
+#include <algorithm>
+
 namespace zbsnd {
 
 using namespace plat;

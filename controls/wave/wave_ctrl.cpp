@@ -10,6 +10,8 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/window.h"
 
+#include <algorithm>
+
 namespace kvwave {
 
 using plat::com::HostError;

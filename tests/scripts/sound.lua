@@ -49,6 +49,20 @@ s.QueWaves = false
 check.eq(clickLight(), "play 2,stop 2,play 0,stop 0,play 1", "each Play after a WaveStop")
 s.QueWaves = true
 
+-- A plain resize of a hooked window is its "Normalized" size state (0x45C).
+s:set("SndControl", 4, "Player")
+s:set("SndSource", 4, "Player")
+s:set("SndEventIndex", 4, 18)
+s:set("SndIndex", 4, 2)
+s:Refresh()
+sounds.clear()
+w.Width = 600
+app.advance(1000)
+check.eq(sounds.log(), "play 2", "a resize is Normalized")
+for _, name in ipairs{"SndControl", "SndSource"} do s:set(name, 4, "") end
+s:set("SndEventIndex", 4, 0)
+s:set("SndIndex", 4, 0)
+
 -- Refresh hooks again without doubling anything.
 s:Refresh()
 s:Refresh()
