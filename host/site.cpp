@@ -25,7 +25,7 @@ namespace {
 
 constexpr char kSiteClass[] = "QuillonSite";
 constexpr std::uint32_t kSimpleFrame = 0x10000;   // misc status: the control holds other controls
-constexpr std::uint32_t kInvisibleAtRunTime = 0x400;
+constexpr std::uint32_t kInvisibleAtRunTime = 0x400; // misc status: no window to show at run time
 
 void registerSiteClass(plat::WNDPROC proc) {
     static bool done = false;

@@ -95,9 +95,9 @@ public:
     const plat::com::RefPtr<Extender>& extenderObject() const { return m_extender; }
     bool alive() const { return m_control != nullptr; }
     // Whether the control holds other controls (its misc status says it is a simple frame).
-    // The control asks to be hidden at run time (a sound connector, a wave player).
-    bool invisibleAtRunTime() const;
     bool isContainer() const;
+    // The control's class says it has nothing to show at run time (the host keeps it hidden then).
+    bool invisibleAtRunTime() const;
 
     float left = 0, top = 0, width = 0, height = 0;   // twips, relative to the container
     bool visibleFlag = true;
