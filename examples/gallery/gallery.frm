@@ -330,6 +330,58 @@ Begin Quillon.Form Gallery
       FloodOk6 = -1
       MousePointer = 0
    End
+   Begin KVMULTI.KvmultiCtrl.1 Light
+      Tag = "Traffic light: click it, or press Enter or space, to step red, yellow, green"
+      Width = 240
+      Height = 405
+      Value = 0
+      Style = 0
+      Autosize = -1
+      AutoSwitch = 2
+      Edges = 0
+      MousePointer = 0
+   End
+   Begin KVWAVE.KvwaveCtrl.1 Clicker
+      Tag = "Wave player (hidden when running): plays the click sound"
+      Width = 480
+      Height = 480
+   End
+   Begin ZBSND.ZbsndCtrl.1 Clicks
+      Tag = "Sound connector (hidden when running): clicking the traffic light plays a click"
+      Width = 240
+      Height = 225
+      Enabled = -1
+      QueWaves = -1
+      Interval = 0
+      SndControl0 = "Light"
+      SndSource0 = "Clicker"
+      SndIndex0 = 0
+      SoundEventIndex0 = 9
+   End
+   Begin KVGKEY.KvgkeyCtrl.1 CapsLock
+      Tag = "Key state: Caps Lock; click it to switch the lock"
+      Width = 1800
+      Height = 450
+      KeyStyle = 0
+      CaptionOn = "Caps Lock On"
+      CaptionOff = "Caps Lock Off"
+      Interval = 1000
+      BevelStyle = 0
+      BevelSize = 2
+      BorderStyle = 2
+   End
+   Begin KVGKEY.KvgkeyCtrl.1 NumLock
+      Tag = "Key state: Num Lock; click it to switch the lock"
+      Width = 1800
+      Height = 450
+      KeyStyle = 1
+      CaptionOn = "Num Lock On"
+      CaptionOff = "Num Lock Off"
+      Interval = 1000
+      BevelStyle = 1
+      BevelSize = 2
+      BorderStyle = 2
+   End
    Begin KVNET.KvnetCtrl.1 Network
       Tag = "Network: no face at run time; the caption names a connected drive's user"
       Width = 480

@@ -187,6 +187,40 @@ function Roll_Click()
 end
 
 -- ---------------------------------------------------------------------------------------------------
+-- Multiple control (KVMULTI.KvmultiCtrl.1): a traffic light that steps itself (three way) on a click,
+-- Enter or space; its label tells the state it came to.
+-- ---------------------------------------------------------------------------------------------------
+
+local lightNames = {[0] = "red: stop", "yellow: get ready", "green: go", "out of service"}
+
+function Light_Change()
+  Gallery.caption = "Traffic light shows " .. lightNames[Light.Value]
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Wave player (KVWAVE.KvwaveCtrl.1) and sound connector (ZBSND.ZbsndCtrl.1): the connector's slot 0
+-- joins a click on the traffic light to sound 0 of the player, the click loaded here. Sounds go where
+-- QUILLON_AUDIO says (the sound card by default; nothing is an error without one).
+-- ---------------------------------------------------------------------------------------------------
+do
+  local sounds = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "sounds/"
+  Clicker:set("WaveFile", 0, sounds .. "click.wav")
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Key state (KVGKEY.KvgkeyCtrl.1): Caps Lock and Num Lock follow the keyboard by themselves; a
+-- change of either shows in the window's caption.
+-- ---------------------------------------------------------------------------------------------------
+
+function CapsLock_Change()
+  Gallery.caption = "Caps Lock is " .. (CapsLock.Value and "on" or "off")
+end
+
+function NumLock_Change()
+  Gallery.caption = "Num Lock is " .. (NumLock.Value and "on" or "off")
+end
+
+-- ---------------------------------------------------------------------------------------------------
 -- Network (KVNET.KvnetCtrl.1): invisible at run time. When the form loads it looks for the first
 -- connected network drive and puts the user who connected it into the form's caption.
 -- ---------------------------------------------------------------------------------------------------

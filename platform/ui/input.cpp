@@ -230,6 +230,13 @@ bool convertKey(const RawInput& in, MSG& out)
     const bool down = in.kind == RawInput::Kind::KeyDown;
     const bool wasDown = s.keys.isDown(in.vk);
     pressKey(s.keys, in.vk, down);
+    // A lock key's press has already changed the lock where locks live (the display server, or the
+    // headless table): take its state from there, or a lock changed by another client and announced
+    // before this press would be flipped back.
+    if (down && !wasDown && isLockKey(in.vk)) {
+        bool on = false;
+        if (s.backend().readLockKey(in.vk, on)) s.keys.setToggled(in.vk, on);
+    }
     const bool alt = s.keys.isDown(VK_MENU);
     HWND target = s.focus;
     bool sys = (alt && !s.keys.isDown(VK_CONTROL)) || in.vk == VK_F1 + 9 || in.vk == VK_MENU || in.vk == VK_LMENU

@@ -319,7 +319,13 @@ void postQuitMessage(int exitCode)
 bool peekMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
     if (hwnd && !state().find(hwnd)) return false;
-    const bool got = peekInternal(msg, hwnd, filterMin, filterMax, removeFlags);
+    bool got = peekInternal(msg, hwnd, filterMin, filterMax, removeFlags);
+    if (!got) {
+        // Nothing queued: read what the display has sent without waiting (input, exposure, lock
+        // changes by other clients), so a loop of peeks sees them as a getMessage loop would.
+        state().backend().waitForEvents(0);
+        got = peekInternal(msg, hwnd, filterMin, filterMax, removeFlags);
+    }
     if (!got) flushSurfaces();
     else if (removeFlags & PM_REMOVE) {
         state().lastMessagePos = msg.pt;
