@@ -41,11 +41,14 @@ public:
             const double time = m_timing == Timing::Cpu ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
             const double secs = time * benchmark::GetTimeUnitMultiplier(r.time_unit);
             if (secs <= 0) continue;
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") m_throughput[name] = 1.0 / secs;
-            } else if (!m_throughput.count(name)) {
-                m_throughput[name] = 1.0 / secs;
+            // A ratio names a benchmark as registered; the run's full name adds settings such as
+            // "/min_time:2.000/real_time", so both are kept.
+            for (const std::string& name : {r.run_name.str(), r.run_name.function_name}) {
+                if (r.run_type == Run::RT_Aggregate) {
+                    if (r.aggregate_name == "median") m_throughput[name] = 1.0 / secs;
+                } else if (!m_throughput.count(name)) {
+                    m_throughput[name] = 1.0 / secs;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);

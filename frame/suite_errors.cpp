@@ -52,6 +52,14 @@ int MessageLibrary::languageOffset() const
 plat::com::DispException MessageLibrary::error(int number, ErrorTag tag) const
 {
     if (!m_module) return plat::com::DispException(kMissingLibraryError, std::string(kMissingLibraryText));
+    // A network code the table has no text for would otherwise read "Out of memory" (the entry of
+    // error 7), which sends people after the wrong fault; it names the platform's code instead. Code 8
+    // is the platform's own out-of-memory code and keeps that text.
+    if (tag == ErrorTag::Network && number >= kNetworkErrorBase) {
+        const int code = number - kNetworkErrorBase;
+        if (code != kNetworkOutOfMemory && descriptionResource(number, tag) == static_cast<int>(plat::com::HostError::OutOfMemory))
+            return plat::com::DispException(number, "Network error " + std::to_string(code));
+    }
     const long id = static_cast<long>(languageOffset()) + descriptionResource(number, tag);
     std::optional<std::string> text;
     if (id > 0 && id <= 0xFFFF) {

@@ -3,7 +3,8 @@
 // 0x800A0000 + number and a description taken from the message library: the string resource
 // (language offset + description resource). Without a tag the description resource is the number
 // itself; the network control's tag maps its numbers through a table of its own (32001-32004 and
-// 32005 + a platform network error code). Without the message library every error becomes 53 with a
+// 32005 + a platform network error code; a code without an entry of its own reads "Network error "
+// and the code). Without the message library every error becomes 53 with a
 // fixed description naming the library.
 
 #include "platform/com/errors.h"
@@ -17,6 +18,8 @@ namespace frame {
 enum class ErrorTag { None, Network };
 
 inline constexpr int kNetworkErrorBase = 32005;
+// The platform's network code for running out of memory: its description is that of error 7.
+inline constexpr int kNetworkOutOfMemory = 8;
 inline constexpr int kMissingLibraryError = 53;
 inline constexpr std::string_view kMissingLibraryText = "The message library zbmsg32.so was not found";
 

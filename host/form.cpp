@@ -572,8 +572,10 @@ void Form::placeSite(Site& site) {
     // A control in its own window is told its new rectangle and moves itself.
     if (w != site.siteWindow() && site.controlObject()) site.controlObject()->setObjectRect(r);
     else plat::setWindowPos(w, 0, r.left, r.top, r.width(), r.height(), plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
-    // At design time every control shows, whatever its Visible says.
-    plat::showWindow(w, site.visibleFlag || m_designMode ? plat::SW_SHOWNA : plat::SW_HIDE);
+    // At design time every control shows, whatever its Visible says; at run time a control that has
+    // nothing to show never does.
+    const bool shown = m_designMode || (site.visibleFlag && !site.invisibleAtRunTime());
+    plat::showWindow(w, shown ? plat::SW_SHOWNA : plat::SW_HIDE);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -855,7 +857,7 @@ void Form::focusNext(bool backwards) {
     std::vector<Site*> stops;
     for (const auto& s : m_sites) {
         const HWND w = s->window();
-        if (s->alive() && s->tabStopFlag && s->visibleFlag && w && plat::isWindowEnabled(w)) stops.push_back(s.get());
+        if (s->alive() && s->tabStopFlag && s->visibleFlag && w && (m_designMode || !s->invisibleAtRunTime()) && plat::isWindowEnabled(w)) stops.push_back(s.get());
     }
     if (stops.empty()) return;
     const HWND focus = plat::getFocus();

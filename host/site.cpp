@@ -25,6 +25,7 @@ namespace {
 
 constexpr char kSiteClass[] = "QuillonSite";
 constexpr std::uint32_t kSimpleFrame = 0x10000;   // misc status: the control holds other controls
+constexpr std::uint32_t kInvisibleAtRunTime = 0x400; // misc status: no window to show at run time
 
 void registerSiteClass(plat::WNDPROC proc) {
     static bool done = false;
@@ -238,6 +239,11 @@ std::string Site::key() const { return m_index >= 0 ? m_name + "(" + std::to_str
 bool Site::isContainer() const {
     const ClassInfo* cls = m_control ? m_control->typeInfo() : nullptr;
     return cls && (cls->miscStatus & kSimpleFrame) != 0;
+}
+
+bool Site::invisibleAtRunTime() const {
+    const ClassInfo* cls = m_control ? m_control->typeInfo() : nullptr;
+    return cls && (cls->miscStatus & kInvisibleAtRunTime) != 0;
 }
 
 HWND Site::ownWindow() const {

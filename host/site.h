@@ -96,6 +96,8 @@ public:
     bool alive() const { return m_control != nullptr; }
     // Whether the control holds other controls (its misc status says it is a simple frame).
     bool isContainer() const;
+    // The control's class says it has nothing to show at run time (the host keeps it hidden then).
+    bool invisibleAtRunTime() const;
 
     float left = 0, top = 0, width = 0, height = 0;   // twips, relative to the container
     bool visibleFlag = true;

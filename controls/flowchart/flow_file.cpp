@@ -162,11 +162,17 @@ int readPicture(ChartStream& s, Segment& seg)
     }
     try {
         plat::Metafile mf = plat::Metafile::fromBytes(bytes);
-        // The stored size is the picture's himetric size (100 when stored as 0): bounds in himetric
-        // units from the metafile's own origin.
+        // The stored size is the picture's himetric size (100 when stored as 0). A metafile that sets
+        // its own window keeps it and is given that size; one that does not draws in pixels, so its
+        // bounds are the size in pixels at 96 ppi.
         const int w = width ? width : 100, h = height ? height : 100;
         const plat::Rect own = mf.placeableOrDefault().bounds;
-        mf.setPlaceable(plat::PlaceableHeader{plat::Rect{own.left, own.top, own.left + w, own.top + h}, 2540});
+        if (own.isEmpty()) {
+            const int pw = std::max(1, (w * 96 + 1270) / 2540), ph = std::max(1, (h * 96 + 1270) / 2540);
+            mf.setPlaceable(plat::PlaceableHeader{plat::Rect{0, 0, pw, ph}, 96});
+        } else {
+            mf.setPlaceable(plat::PlaceableHeader{plat::Rect{own.left, own.top, own.left + w, own.top + h}, 2540});
+        }
         seg.picture1 = plat::com::createPictureObject(plat::Picture::fromMetafile(std::move(mf)));
     } catch (const plat::MetafileError&) {
         seg.picture1 = nullptr;

@@ -13,7 +13,14 @@ std::int32_t numberOf(const std::string& result) {
 }  // namespace
 
 bool RCInterface::openRC(std::string& filename) {
-    if (filename != m_project.fileName()) m_project.open(filename);
+    if (filename == m_project.fileName()) return false;
+    // A client never sees the window's save prompt, so opening over unsaved edits would lose them
+    // silently: refuse instead and let the caller save first.
+    if (m_project.dirty()) {
+        throw RcError(RcError::Kind::InvalidValue,
+                      "the open file " + m_project.fileName() + " has unsaved changes; save it before opening " + filename);
+    }
+    m_project.open(filename);
     return false;
 }
 

@@ -55,7 +55,8 @@ public:
 
     // A client created an object of the class: the main window shows.
     void attach();
-    // Opens filename unless it is already the project's file; the same name keeps unsaved edits.
+    // Opens filename unless it is already the project's file; the same name keeps unsaved edits. Another
+    // file while the project has unsaved edits throws RcError(InvalidValue) and changes nothing.
     bool openRC(std::string& filename);
     // Unloads the main window without asking about unsaved changes; the editor then ends.
     void terminate();

@@ -45,7 +45,9 @@ unsigned requireNumber(std::string_view numberText) {
 }  // namespace
 
 std::string RcProject::editCommand(EditMode mode, std::string_view numberText, std::string_view text) {
-    m_dirty = true;
+    // Reading a string changes nothing: a Fetch must not make the project ask to be saved, nor make an
+    // automation client's OpenRC of another file refuse over edits that do not exist.
+    if (mode != EditMode::Fetch) m_dirty = true;
     switch (mode) {
         case EditMode::Add: return add(text);
         case EditMode::Delete: return remove(numberText);

@@ -7,6 +7,7 @@
 #include "editor/model/rc_reader.h"
 #include "editor/model/rc_writer.h"
 #include "editor/model/text_util.h"
+#include "platform/sys/rc_text.h"
 
 namespace tramlex {
 namespace {
@@ -99,7 +100,10 @@ void RcProject::open(const std::string& path) {
         m_dirty = false;
         return;
     }
-    RcDocument doc = readRc(bytes);
+    // UTF-8 as a whole, else Windows-1252; a UTF-16 file is refused and the open project stays.
+    plat::sys::RcText text = plat::sys::decodeRcText(bytes);
+    if (!text.ok) throw RcError(RcError::Kind::BadInput, path + ": " + text.error);
+    RcDocument doc = readRc(text.utf8);
 
     m_includeLines = std::move(doc.includeLines);
     m_defineLines = std::move(doc.defineLines);

@@ -330,4 +330,109 @@ Begin Quillon.Form Gallery
       FloodOk6 = -1
       MousePointer = 0
    End
+   Begin KVNET.KvnetCtrl.1 Network
+      Tag = "Network: no face at run time; the caption names a connected drive's user"
+      Width = 480
+      Height = 480
+      Enabled = -1
+   End
+   Begin KVODDPIC.KvoddpicCtrl.1 Round
+      Tag = "Odd picture: a round picture; clicks beside the disc fall through"
+      Caption = "Round"
+      Width = 1440
+      Height = 1440
+      Enabled = -1
+      Autosize = 0
+      FontTransparent = -1
+      UseBitBlt = 0
+      ShadowColor = &H80000010&
+      LightColor = &H80000005&
+      TextColor = &H800000&
+      FontStyle = 1
+      MousePointer = 0
+   End
+   Begin KVFL200.KvFileListCtrl.1 Files
+      Tag = "File list: the examples folder; click a file to put its name in the caption"
+      Width = 3600
+      Height = 2400
+      _Version = 65536
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      BorderStyle = 1
+      Appearance = 1
+      Caption = ""
+      Sorted = 2
+      ScreenUpdate = -1
+      SingleSelect = -1
+      ExtendedSelect = 0
+      HorizScroll = -1
+      Sizeable = 0
+      MDI = 0
+      MinButton = 0
+      ControlBox = 0
+      FileList = -1
+      Drive = 0
+      Dir = -1
+      Normal = -1
+      Hidden = 0
+      System = -1
+      ReadOnly = -1
+      Archive = -1
+      Path = "."
+      Pattern = "*.*"
+      Style = 0
+      ShowFDate = -1
+      ShowFTime = -1
+      ShowFSize = -1
+      ShowFAtt = -1
+      Title = ""
+      TitleHeight = 20
+      TitleBold = -1
+      MaxButton = 0
+      WindowState = 0
+      FontStyle = 0
+      BevelSizeInner = 1
+      BevelStyleInner = 1
+      LightColor = -2147483643
+      ShadowColor = -2147483632
+      BorderColor = -2147483642
+      FillColor = 16777215
+      TextColor = -2147483640
+      HighColor = -2147483634
+      SelectedColor = -2147483635
+      DividerStyle = 2
+      VerticalDivider = -1
+      MousePointer = 0
+      BorderSave = 1
+   End
+   Begin ZBLANG.ZbLang1Ctrl.1 Lang
+      Tag = "Language file: the strings of gallery.rc, English or German"
+      Width = 240
+      Height = 225
+      Enabled = -1
+      LanguageFile = ""
+      LanguageFileIndex = ""
+      LanguageID = "ENGLISH"
+      Editor = "TRAMLEX"
+   End
+   Begin ZBLANG.ZbLang2Ctrl.1 Localizer
+      Tag = "Language design: puts string 1 into the marquee; click the marquee to switch"
+      Width = 240
+      Height = 225
+      Enabled = -1
+      LangControl0 = "Ticker"
+      LandSource0 = "Lang"
+      LangProperty0 = "Caption"
+      LangRC0 = 1
+   End
 End

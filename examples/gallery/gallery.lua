@@ -79,8 +79,8 @@ end
 -- Flowchart (ZBFLOW.ZbFlowCtrl.1): a small process built in code: captioned objects with bevels, a
 -- metafile picture (a snapshot of the analog clock), connection points and arrowed lines over a
 -- dotted grid. "Check" is selected: drag it with the left button, or size it by its squares. The
--- chart goes to chart.zbf and is read back from there; double-clicking it prints it and writes
--- chart.wmf.
+-- chart goes to chart.zbf in the temporary folder and is read back from there; double-clicking it
+-- prints it and writes chart.wmf.
 -- ---------------------------------------------------------------------------------------------------
 local chartSetup
 function Chart_AddItem(index)
@@ -104,8 +104,8 @@ end
 
 local function buildChart()
   Chart:Clear()
-  local box = {SegBevelSize = 2, SegBevelStyle = _zbRaisedBevelStyle, SegBorderStyle = _zbRoundedCornersBorder,
-               SegAlignment = _zbCenterAlignment, SegFontStyle = _zbRaisedFont, SegFillColor = 0xE0F0FF}
+  local box = {SegBevelSize = 2, SegBevelStyle = zbRaisedBevelStyle, SegBorderStyle = zbRoundedCornersBorder,
+               SegAlignment = zbCenterAlignment, SegFontStyle = zbRaisedFont, SegFillColor = 0xE0F0FF}
   local start = chartAdd(0, 10, 10, 70, 28, box)
   Chart.SegCaption = "Start"
   local check = chartAdd(0, 120, 8, 90, 40, box)
@@ -114,12 +114,12 @@ local function buildChart()
   Chart.SegFontSize = 11
   Chart.SegFontBold = true
   Chart.SegSelected = true
-  local done = chartAdd(0, 120, 70, 90, 24, {SegAlignment = _zbCenterAlignment, SegBorderStyle = _zbSingleLineBorder})
+  local done = chartAdd(0, 120, 70, 90, 24, {SegAlignment = zbCenterAlignment, SegBorderStyle = zbSingleLineBorder})
   Chart.SegCaption = "Done"
   -- The analog clock as a metafile picture: drawn by the clock itself, as a container asks for one.
   local snapshot = os.tmpname()
   app.metafile(AnalogClock, snapshot)
-  local clock = chartAdd(0, 10, 62, 60, 60, {SegBevelSize = 3, SegBevelStyle = _zbChisledBevelStyle,
+  local clock = chartAdd(0, 10, 62, 60, 60, {SegBevelSize = 3, SegBevelStyle = zbChisledBevelStyle,
                                                SegPicture1 = app.loadPicture(snapshot)})
   os.remove(snapshot)
   local points = {}
@@ -130,19 +130,22 @@ local function buildChart()
     chartAdd(2, 0, 0, 0, 0, {SegLineConnection1 = from, SegLineConnection2 = to, SegLineConnection1Style = startStyle,
                              SegLineConnection2Style = endStyle, SegFillColor = 0x0000C0})
   end
-  link(start, check, _zbNoneLineConnect, _zbInLargeFilledLineConnect)
-  link(check, done, _zbOutSmallLineConnect, _zbInSmallFillLineConnect)
-  link(start, clock, _zbNoneLineConnect, _zbInSmallLineConnect)
-  link(points[1], points[7], _zbInSmallFillLineConnect, _zbInSmallFillLineConnect)
+  -- Lines run between the centres of what they join: dots on the objects' edges carry them.
+  local function dot(x, y) return chartAdd(1, x - 3, y - 3, 7, 7, {SegConnectionStyle = zbDotConnectPoint}) end
+  link(dot(80, 24), dot(120, 28), zbNoneLineConnect, zbInSmallFillLineConnect)
+  link(dot(165, 48), dot(165, 70), zbOutSmallLineConnect, zbInSmallFillLineConnect)
+  link(dot(45, 38), dot(40, 62), zbNoneLineConnect, zbInSmallLineConnect)
+  link(points[1], points[7], zbInSmallFillLineConnect, zbInSmallFillLineConnect)
 end
 
 buildChart()
 -- Through a chart file and back: what shows is what was read.
 do
-  local out = assert(io.open("chart.zbf", "wb"))
+  local path = (os.getenv("TMPDIR") or "/tmp") .. "/chart.zbf"
+  local out = assert(io.open(path, "wb"))
   Chart.FileWrite = app.fileNumber(out)
   out:close()
-  local input = assert(io.open("chart.zbf", "rb"))
+  local input = assert(io.open(path, "rb"))
   Chart.FileRead = app.fileNumber(input)
   input:close()
 end
@@ -180,4 +183,71 @@ end
 function Roll_Click()
   Die.Value = math.random(6)
   Roll.Caption = "&Roll the die: " .. Die.Value
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Network (KVNET.KvnetCtrl.1): invisible at run time. When the form loads it looks for the first
+-- connected network drive and puts the user who connected it into the form's caption.
+-- ---------------------------------------------------------------------------------------------------
+
+local layoutOnLoad = Gallery_Load
+function Gallery_Load()
+  layoutOnLoad()
+  for code = string.byte("C"), string.byte("Z") do
+    Network.LocalName = string.char(code) .. ":"
+    if pcall(function() Network.Connection = 3 end) and pcall(function() Network.GetUser = 1 end) then
+      Gallery.caption = ("Quillon controls: %s is %s's %s"):format(Network.LocalName, Network.UserName, Network.RemoteName)
+      break
+    end
+  end
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Odd picture (KVODDPIC.KvoddpicCtrl.1): a round picture with its mask, loaded here; each click on
+-- the disc counts in its caption.
+-- ---------------------------------------------------------------------------------------------------
+
+local layoutThenNetwork = Gallery_Load
+local roundClicks = 0
+function Gallery_Load()
+  layoutThenNetwork()
+  local pictures = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "pictures/"
+  Round.Picture = app.loadPicture(pictures .. "round.bmp")
+  Round.PictureMask = app.loadPicture(pictures .. "round_mask.bmp")
+end
+
+function Round_Click()
+  roundClicks = roundClicks + 1
+  Round.Caption = ("Round: %d"):format(roundClicks)
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- File list (KVFL200.KvFileListCtrl.1): the examples folder, directories first, by name, under its
+-- column titles; a click puts the clicked entry's FileName into the form's caption.
+-- ---------------------------------------------------------------------------------------------------
+do
+  local here = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+  Files.Path = here .. ".."
+end
+
+function Files_Click()
+  if Files.ListIndex >= 0 then Gallery.caption = "File list: " .. Files:get("FileName", Files.ListIndex) end
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Language controls (ZBLANG.ZbLang1Ctrl.1 and ZBLANG.ZbLang2Ctrl.1): on the first paint Localizer puts
+-- string 1 of gallery.rc into the marquee's caption, with %%USER%% filled in by GetVar. Clicking the
+-- marquee switches Lang between English and German and applies the strings again.
+-- ---------------------------------------------------------------------------------------------------
+local galleryFolder = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+function Lang_SetFileName()
+  if Lang.LanguageFile == "" then Lang.LanguageFile = galleryFolder .. "gallery.rc" end
+end
+function Lang_GetVar(name, value)
+  if name:upper() == "USER" then return name, os.getenv("USER") or "you" end
+  return name, value
+end
+function Ticker_Click()
+  Lang.LanguageID = Lang.LanguageID == "ENGLISH" and "GERMAN" or "ENGLISH"
+  Localizer:Refresh()
 end

@@ -61,7 +61,8 @@ HWND pick(HWND parentHandle, Point p, LRESULT& hit, bool skipDisabled)
     const std::vector<HWND> children = parent->children;
     for (HWND h : children) {
         Window* c = state().find(h);
-        if (!c || !(c->style & WS_VISIBLE) || !c->rect.contains(local)) continue;
+        // A shaped window takes only the points inside its shape; the rest fall through beneath it.
+        if (!c || !(c->style & WS_VISIBLE) || !coversPoint(*c, local)) continue;
         if (c->style & WS_DISABLED) {
             if (skipDisabled) continue;
             hit = HTERROR;
@@ -479,7 +480,7 @@ HWND childWindowFromPoint(HWND parent, Point client)
     if (!p) return 0;
     if (!Rect{0, 0, p->client.width(), p->client.height()}.contains(client)) return 0;
     for (HWND h : p->children)
-        if (Window* c = state().find(h); c && c->rect.contains(client)) return h;
+        if (Window* c = state().find(h); c && coversPoint(*c, client)) return h;
     return parent;
 }
 

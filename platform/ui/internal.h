@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace plat::ui {
@@ -65,6 +66,7 @@ struct Window {
     ScrollState vscroll;          // last minimum tracking size reported through WM_GETMINMAXINFO
 
     std::shared_ptr<Surface> surface; // top-level windows only
+    std::optional<RectRegion> shape;  // setWindowRgn, window coordinates; none: the whole rectangle
     Rect surfaceDirty;
 };
 
@@ -210,6 +212,15 @@ Rect surfaceRect(const Window& w);
 bool reallyVisible(const Window& w);
 // Visible area of the window's client (or whole window) in surface coordinates.
 RectRegion visibleRegion(const Window& w, bool wholeWindow, bool clipChildren);
+// The part of `placed` (the window's rectangle in some coordinates) the window covers: all of it, or
+// its shape moved there.
+RectRegion shapedArea(const Window& w, const Rect& placed);
+// Whether a point in the parent's client coordinates lies on the window (its rectangle and shape).
+bool coversPoint(const Window& w, Point parentClient);
+// A WS_EX_TRANSPARENT child's area (client coordinates) invalidated: its parent paints beneath it first.
+void invalidateBeneath(Window& w, const RectRegion& clientArea);
+// Hands a top-level window's shape to the back end again (a window that became top-level).
+void sendShapeToBackend(const Window& w);
 void markSurfaceDirty(Window& top, const Rect& surfaceArea);
 void flushSurfaces();
 void ensureSurface(Window& top);

@@ -176,6 +176,20 @@ void invalidateWindow(Window& w, const RectRegion* clientArea, bool erase, bool 
     }
 }
 
+void invalidateBeneath(Window& w, const RectRegion& clientArea)
+{
+    if (!(w.exStyle & WS_EX_TRANSPARENT) || isTopLevel(w)) return;
+    Window* parent = state().find(w.parent);
+    if (!parent || parent->hwnd == state().desktop) return;
+    RectRegion beneath = clientArea;
+    beneath.intersect(clientBounds(w));
+    beneath.offset(w.rect.left + w.client.left, w.rect.top + w.client.top);
+    beneath.intersect(shapedArea(w, w.rect));
+    // Only the parent's own painting: its children under the area are not this window's business,
+    // except this window itself, which the caller invalidates.
+    if (!beneath.isEmpty()) invalidateWindow(*parent, &beneath, true, false, false);
+}
+
 void invalidateScreenArea(Window& parent, const Rect& parentClientArea)
 {
     if (parent.hwnd == state().desktop) return;
@@ -216,6 +230,7 @@ bool invalidateRect(HWND hwnd, const Rect* rect, bool erase)
     if (!w) return false;
     if (hwnd == state().desktop) return true;
     RectRegion area = rect ? RectRegion(rect->normalized()) : RectRegion(clientBounds(*w));
+    invalidateBeneath(*w, area);
     invalidateWindow(*w, &area, erase, false, !(w->style & WS_CLIPCHILDREN));
     return true;
 }
@@ -226,6 +241,7 @@ bool invalidateRgn(HWND hwnd, const std::vector<Rect>& region, bool erase)
     if (!w) return false;
     RectRegion area;
     for (const Rect& r : region) area.add(r.normalized());
+    invalidateBeneath(*w, area);
     invalidateWindow(*w, &area, erase, false, !(w->style & WS_CLIPCHILDREN));
     return true;
 }
@@ -290,12 +306,15 @@ bool beginPaint(HWND hwnd, PAINTSTRUCT& ps)
     w->update.clear();
     w->erase = false;
     w->internalPaint = false;
-    if (!(w->style & WS_CLIPCHILDREN) && !area.isEmpty()) {
+    if (!area.isEmpty()) {
         // This painting covers the children under the area (frames included), whatever they drew
-        // before: they paint again after their parent.
+        // before: they paint again after their parent. With WS_CLIPCHILDREN only transparent
+        // children lie under the parent's painting.
+        const bool clipChildren = (w->style & WS_CLIPCHILDREN) != 0;
         for (HWND h : std::vector<HWND>(w->children)) {
             Window* c = state().find(h);
             if (!c || !(c->style & WS_VISIBLE)) continue;
+            if (clipChildren && !(c->exStyle & WS_EX_TRANSPARENT)) continue;
             RectRegion part = area;
             part.intersect(c->rect);
             if (part.isEmpty()) continue;
@@ -370,11 +389,22 @@ void paintNow(HWND hwnd, bool children)
     for (HWND c : list) paintNow(c, true);
 }
 
+// A transparent window shows its parent's painting beneath it: that painting comes first.
+void paintBeneath(HWND hwnd)
+{
+    Window* w = state().find(hwnd);
+    if (!w || !(w->exStyle & WS_EX_TRANSPARENT) || isTopLevel(*w)) return;
+    const HWND parent = w->parent;
+    paintBeneath(parent);
+    paintNow(parent, false);
+}
+
 } // namespace
 
 bool updateWindow(HWND hwnd)
 {
     if (!state().find(hwnd)) return false;
+    paintBeneath(hwnd);
     paintNow(hwnd, true);
     flushSurfaces();
     return true;
@@ -395,6 +425,7 @@ bool redrawWindow(HWND hwnd, const Rect* rect, const std::vector<Rect>* region, 
     const bool children = (flags & RDW_ALLCHILDREN) ? true : (flags & RDW_NOCHILDREN) ? false : !(w->style & WS_CLIPCHILDREN);
     const bool frame = (flags & RDW_FRAME) && !rect && !region;
     if (flags & RDW_INVALIDATE) {
+        invalidateBeneath(*w, area);
         invalidateWindow(*w, &area, (flags & RDW_ERASE) != 0, frame, children);
         if (flags & RDW_INTERNALPAINT) {
             w->internalPaint = true;
@@ -420,6 +451,7 @@ bool redrawWindow(HWND hwnd, const Rect* rect, const std::vector<Rect>* region, 
         validate(*w, area);
     }
     if (flags & RDW_UPDATENOW) {
+        paintBeneath(hwnd);
         paintNow(hwnd, children);
         flushSurfaces();
     } else if (flags & RDW_ERASENOW) {

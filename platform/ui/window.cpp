@@ -64,33 +64,52 @@ bool reallyVisible(const Window& w)
     return cur != nullptr;
 }
 
+RectRegion shapedArea(const Window& w, const Rect& placed)
+{
+    if (!w.shape) return RectRegion(placed);
+    RectRegion area = *w.shape;
+    area.offset(placed.left, placed.top);
+    area.intersect(placed);
+    return area;
+}
+
+bool coversPoint(const Window& w, Point p)
+{
+    if (!w.rect.contains(p)) return false;
+    return !w.shape || w.shape->contains(Point{p.x - w.rect.left, p.y - w.rect.top});
+}
+
 RectRegion visibleRegion(const Window& w, bool wholeWindow, bool clipChildren)
 {
     RectRegion region;
     if (!reallyVisible(w)) return region;
     const Rect wr = surfaceRect(w);
     region.add(wholeWindow ? wr : w.client.offset(wr.left, wr.top));
-    // Ancestors clip to their client areas; WS_CLIPSIBLINGS on this window or an ancestor removes
-    // the siblings above it.
+    // A shaped window paints only inside its shape, and so do its children.
+    if (w.shape) region.intersect(shapedArea(w, wr));
+    // Ancestors clip to their client areas (and shapes); WS_CLIPSIBLINGS on this window or an
+    // ancestor removes the siblings above it, as far as their shapes cover.
     const Window* cur = &w;
     while (cur && !isTopLevel(*cur) && cur->hwnd != state().desktop) {
         const Window* p = state().find(cur->parent);
         if (!p) break;
         const Rect ps = surfaceRect(*p);
         region.intersect(p->client.offset(ps.left, ps.top));
+        if (p->shape) region.intersect(shapedArea(*p, ps));
         if (cur->style & WS_CLIPSIBLINGS) {
             for (HWND sib : p->children) {
                 if (sib == cur->hwnd) break;
                 const Window* s = state().find(sib);
-                if (s && (s->style & WS_VISIBLE)) region.subtract(surfaceRect(*s));
+                if (s && (s->style & WS_VISIBLE)) region.subtract(shapedArea(*s, surfaceRect(*s)));
             }
         }
         cur = p;
     }
+    // A transparent child is painted over what its parent paints beneath it, so it is not cut out.
     if (clipChildren && (w.style & WS_CLIPCHILDREN)) {
         for (HWND child : w.children) {
             const Window* c = state().find(child);
-            if (c && (c->style & WS_VISIBLE)) region.subtract(surfaceRect(*c));
+            if (c && (c->style & WS_VISIBLE) && !(c->exStyle & WS_EX_TRANSPARENT)) region.subtract(shapedArea(*c, surfaceRect(*c)));
         }
     }
     return region;
@@ -576,6 +595,7 @@ HWND setParent(HWND hwnd, HWND newParent)
     if (newParent == s.desktop && !w->surface) {
         ensureSurface(*w);
         s.backend().windowCreated(hwnd, w->rect, unmanagedPopup(w->style));
+        sendShapeToBackend(*w);
         if (w->style & WS_VISIBLE) s.backend().windowShown(hwnd, true);
     }
     if (reallyVisible(*w)) invalidateWindow(*w, nullptr, true, true, true);

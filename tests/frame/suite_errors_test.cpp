@@ -47,6 +47,10 @@ TEST(SuiteErrors, ErrorsCarryTheCodeAndTheLibrarysText)
     EXPECT_EQ(static_cast<unsigned>(denied.scode()), 0x800A0000u + 32010u);
     EXPECT_EQ(denied.description(), *plat::res::loadString(library.module(), 32819));
     EXPECT_EQ(library.error(32005 + 8, ErrorTag::Network).description(), "Out of memory");
+    // A code without a text of its own names the code rather than reading "Out of memory".
+    const auto unknown = library.error(32005 + 1232, ErrorTag::Network);
+    EXPECT_EQ(unknown.number(), 32005 + 1232);
+    EXPECT_EQ(unknown.description(), "Network error 1232");
     EXPECT_EQ(library.error(32001, ErrorTag::Network).description(), *plat::res::loadString(library.module(), 32808));
 
     // A number the library has no text for still reads sensibly.

@@ -74,7 +74,7 @@ check.eq(Flow1.SegVisible, true, "visible")
 check.eq(Flow1.SegSelected, false, "the selected flag does not travel")
 
 -- Pictures: a bitmap is not stored; a metafile travels with its himetric size.
-Flow1.SegPicture1 = app.loadPicture("../../controls/flowchart/res/bitmap1.bmp")
+Flow1.SegPicture1 = app.loadPicture(arg[0]:match("^(.*/)") .. "../../controls/flowchart/res/bitmap1.bmp")
 check.eq(Flow1.SegPicture1.Type, 1, "a bitmap picture")
 save(check.scratch("bitmap.zbf"))
 load(check.scratch("bitmap.zbf"))
@@ -106,6 +106,27 @@ Flow1.SegxIndexMain = 0
 check.eq(Flow1.SegPicture1.Type, 2, "a metafile reads back as a metafile")
 check.eq(Flow1.SegPicture1.Width, pic.Width, "with its width")
 check.eq(Flow1.SegPicture1.Height, pic.Height, "and its height")
+
+-- A metafile that sets no window of its own (a control's picture of itself draws in pixels) comes
+-- back drawing over the whole face, not in a corner of it.
+Flow1:Clear()
+Flow1.FillColor = 0x00FF00
+Flow1:Refresh()
+app.advance(20)
+app.metafile(Flow1, check.scratch("self.wmf"))
+Flow1.FillColor = 0xFFFFFF
+Flow1:AddItem("pic", 0)
+Flow1.SegLeft, Flow1.SegTop, Flow1.SegWidth, Flow1.SegHeight = 150, 150, 1500, 900
+Flow1.SegFillColor = 0x00FFFF
+Flow1.SegPicture1 = app.loadPicture(check.scratch("self.wmf"))
+Flow1.SegVisible = true
+save(check.scratch("self.zbf"))
+Flow1:Clear()
+load(check.scratch("self.zbf"))
+Flow1:Refresh()
+app.advance(20)
+check.eq(f:pixel(80, 60), 0x00FF00, "the picture covers the face after reading")
+check.eq(f:pixel(20, 20), 0x00FF00, "from its corner")
 
 -- FileWriteSelected: 0 and 2 selected, 2 a child of 1: two records, the second without a parent.
 Flow1:Clear()

@@ -56,3 +56,10 @@ app.mouse(Pad, "up", 60, 8)
 check.eq(Pad.XValue > 0, true, "the slider moved")
 check.eq(Dial.Value, Pad.XValue, "the slider turned the dial")
 check.eq(Dial.Caption, tostring(Pad.XValue), "the dial shows its value")
+
+-- The language controls put string 1 of gallery.rc into the marquee, the user's name filled in; a
+-- click on the marquee switches the language.
+app.pump()
+check.contains(Ticker.Caption, "Hello " .. (os.getenv("USER") or "you"), "the marquee localized in English")
+Ticker_Click()
+check.contains(Ticker.Caption, "Hallo ", "a click switched to German")

@@ -68,3 +68,22 @@ for i, cy in enumerate(heights):
         return (230, 240, 255)
 
     write_bmp("ball%d.bmp" % i, S, S, frame)
+
+# A round picture for the odd picture and its mask: a shaded orange disc, black outside it, and
+# the mask black on the disc and white around it.
+R = 48
+
+
+def on_disc(x, y):
+    return (x - R + 0.5) ** 2 + (y - R + 0.5) ** 2 <= (R - 1) ** 2
+
+
+def round_picture(x, y):
+    if not on_disc(x, y):
+        return (0, 0, 0)
+    shade = max(0.0, 1.0 - ((x - R * 0.7) ** 2 + (y - R * 0.7) ** 2) ** 0.5 / (R * 1.6))
+    return (min(255, int(200 + 55 * shade)), min(255, int(90 + 140 * shade)), int(20 + 60 * shade))
+
+
+write_bmp("round.bmp", 2 * R, 2 * R, round_picture)
+write_bmp("round_mask.bmp", 2 * R, 2 * R, lambda x, y: (0, 0, 0) if on_disc(x, y) else (255, 255, 255))

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat::ui {
 
@@ -43,6 +44,9 @@ public:
     virtual void windowCreated(HWND hwnd, const Rect& rect, bool unmanaged) = 0;
     // The window belongs to another top-level window (dialogs stay above their owner).
     virtual void windowOwner(HWND hwnd, HWND owner) { (void)hwnd; (void)owner; }
+    // The top-level window's shape in window coordinates, for drawing and input alike (null: the
+    // whole rectangle). A back end that cannot shape keeps the window rectangular.
+    virtual void windowShape(HWND hwnd, const std::vector<Rect>* rects) { (void)hwnd; (void)rects; }
     // Open popups hold the pointer: presses anywhere on the screen come to us (0 = none open).
     virtual void popupGrab(HWND popup) { (void)popup; }
     virtual void windowDestroyed(HWND hwnd) = 0;

@@ -221,19 +221,24 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     {
         std::ofstream(file("bad.rc")) << "IDS_X + 1 \"unterminated\n";
     }
+    // Another file while edits are unsaved is refused, and the edits stay.
+    EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E380");
+    EXPECT_EQ(client.fetch(1), "kept");
+    EXPECT_EQ(client.fileCall("SaveRC", file("ok.rc")), "");
     EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E321");
     EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Automation.Error.E75");
     EXPECT_EQ(client.fetch(1), "kept");
 
-    // Bytes that are not UTF-8 cannot travel as a D-Bus string: the call fails, the server goes on.
-    client.numberCall("Update", 3, "x");
+    // A file that is not UTF-8 is Windows-1252 and arrives converted; UTF-16 is refused.
     {
-        std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\"\r\n";
+        std::ofstream(file("latin1.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9 \x80\"\r\n";
+        std::ofstream(file("utf16.rc"), std::ios::binary) << std::string("\xff\xfeI\0D\0", 6);
     }
     EXPECT_EQ(client.fileCall("OpenRC", file("latin1.rc")), "");
-    EXPECT_NE(client.call("Fetch", "i", 1)->error, "");
+    EXPECT_EQ(client.fetch(1), "caf\xc3\xa9 \xe2\x82\xac");
+    EXPECT_EQ(client.fileCall("OpenRC", file("utf16.rc")), "org.quillon.Automation.Error.E321");
     EXPECT_EQ(client.fileCall("OpenRC", file("ok.rc")), "");
-    client.numberCall("Add", 0, "kept");
+    EXPECT_EQ(client.fetch(1), "kept");
 
     client.numberCall("Update", 99999, "last");
     EXPECT_EQ(client.call("Add", "is", 0, "overflow")->error, "org.quillon.Automation.Error.E6");

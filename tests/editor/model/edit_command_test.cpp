@@ -227,7 +227,10 @@ TEST(Dirty, EditsSetItAndSavesClearIt) {
     project.setPrinter([](std::string_view) {});
     project.print();
     EXPECT_FALSE(project.dirty());
+    // A read is no edit: a project that only fetched has nothing to save.
     project.editCommand(EditMode::Fetch, "1", {});
+    EXPECT_FALSE(project.dirty());
+    project.editCommand(EditMode::Add, {}, "x");
     EXPECT_TRUE(project.dirty());
 }
 

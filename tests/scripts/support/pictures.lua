@@ -26,4 +26,48 @@ function pictures.ico(path, w, h, color)
   return path
 end
 
+-- A w x h bitmap, 24 bits per pixel, whose pixel (x, y) (0, 0 at the top left) has the colour
+-- color(x, y).
+function pictures.bmpOf(path, w, h, color)
+  local stride = (w * 3 + 3) // 4 * 4
+  local rows = {}
+  for y = h - 1, 0, -1 do
+    local row = {}
+    for x = 0, w - 1 do
+      local c = color(x, y)
+      row[#row + 1] = string.char(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF)
+    end
+    local line = table.concat(row)
+    rows[#rows + 1] = line .. string.rep("\0", stride - #line)
+  end
+  local bits = table.concat(rows)
+  local file = assert(io.open(path, "wb"))
+  file:write(string.pack("<c2I4I2I2I4", "BM", 54 + #bits, 0, 0, 54),
+             string.pack("<I4i4i4I2I2I4I4i4i4I4I4", 40, w, h, 1, 24, 0, #bits, 3780, 3780, 0, 0), bits)
+  file:close()
+  return path
+end
+
+-- A w x h monochrome bitmap (1 bit per pixel, black and white table): black where black(x, y).
+function pictures.mono(path, w, h, black)
+  local stride = (w + 31) // 32 * 4
+  local rows = {}
+  for y = h - 1, 0, -1 do
+    local bytes = {}
+    for i = 1, stride do bytes[i] = 0 end
+    for x = 0, w - 1 do
+      if not black(x, y) then bytes[x // 8 + 1] = bytes[x // 8 + 1] | (0x80 >> (x % 8)) end
+    end
+    rows[#rows + 1] = string.char(table.unpack(bytes))
+  end
+  local bits = table.concat(rows)
+  local header = 54 + 8
+  local file = assert(io.open(path, "wb"))
+  file:write(string.pack("<c2I4I2I2I4", "BM", header + #bits, 0, 0, header),
+             string.pack("<I4i4i4I2I2I4I4i4i4I4I4", 40, w, h, 1, 1, 0, #bits, 3780, 3780, 2, 2),
+             string.pack("<I4I4", 0x000000, 0xFFFFFF), bits)
+  file:close()
+  return path
+end
+
 return pictures

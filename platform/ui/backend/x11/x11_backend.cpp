@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace plat::ui {
@@ -115,6 +116,8 @@ public:
         m_wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
         m_wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
         m_motifHints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+        int shapeEvent = 0, shapeError = 0;
+        m_hasShape = XShapeQueryExtension(dpy, &shapeEvent, &shapeError) != 0;
         m_netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
         m_utf8 = XInternAtom(dpy, "UTF8_STRING", False);
         int opcode = 0;
@@ -185,6 +188,31 @@ public:
         auto o = m_windows.find(owner);
         if (it == m_windows.end() || o == m_windows.end()) return;
         XSetTransientForHint(m_dpy, it->second, o->second);
+    }
+
+    void windowShape(HWND hwnd, const std::vector<Rect>* rects) override
+    {
+        auto it = m_windows.find(hwnd);
+        // Without the extension the window stays rectangular.
+        if (it == m_windows.end() || !m_hasShape) return;
+        if (!rects) {
+            XShapeCombineMask(m_dpy, it->second, ShapeBounding, 0, 0, None, ShapeSet);
+            XShapeCombineMask(m_dpy, it->second, ShapeInput, 0, 0, None, ShapeSet);
+        } else {
+            std::vector<XRectangle> xr;
+            xr.reserve(rects->size());
+            for (const Rect& r : *rects) {
+                if (r.isEmpty()) continue;
+                xr.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                                        static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())});
+            }
+            // The same shape for what shows and for what takes input: clicks outside reach the
+            // windows beneath.
+            for (int kind : {ShapeBounding, ShapeInput})
+                XShapeCombineRectangles(m_dpy, it->second, kind, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet, Unsorted);
+        }
+        // Shapes change rarely: wait until the server has them, so input that follows already finds them.
+        XSync(m_dpy, False);
     }
 
     void popupGrab(HWND popup) override
@@ -653,6 +681,7 @@ private:
     Atom m_wmProtocols = 0;
     Atom m_wmDelete = 0;
     Atom m_motifHints = 0;
+    bool m_hasShape = false; // the X Shape extension is there
     Atom m_netWmName = 0;
     Atom m_utf8 = 0;
     ::Window m_clipWindow = 0;
