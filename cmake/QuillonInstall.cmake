@@ -59,5 +59,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/application-x-quillon-form.s
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/formhost.1 ${PROJECT_SOURCE_DIR}/packaging/tramlex.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The gallery, to run from an installed tree: formhost share/quillon/gallery/gallery.frm
+# Everything the form reads at run time comes along; its build files and sources stay behind.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/gallery/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillon/gallery
-  FILES_MATCHING PATTERN "*.frm" PATTERN "*.lua" PATTERN "*.bmp" PATTERN "label" EXCLUDE)
+  PATTERN "label" EXCLUDE PATTERN "CMakeLists.txt" EXCLUDE PATTERN "README.md" EXCLUDE PATTERN "*.py" EXCLUDE)
