@@ -550,6 +550,21 @@ void Form::remove(Site& site) {
     m_dirty = true;
 }
 
+void Form::setOrder(const std::vector<Site*>& order) {
+    std::vector<RefPtr<Site>> sorted;
+    sorted.reserve(m_sites.size());
+    for (Site* want : order) {
+        auto at = std::find_if(m_sites.begin(), m_sites.end(), [&](const RefPtr<Site>& s) { return s.get() == want; });
+        if (at != m_sites.end() && std::find(sorted.begin(), sorted.end(), *at) == sorted.end()) sorted.push_back(*at);
+    }
+    for (const auto& s : m_sites)
+        if (std::find(sorted.begin(), sorted.end(), s) == sorted.end()) sorted.push_back(s);
+    if (sorted != m_sites) {
+        m_sites = std::move(sorted);
+        m_dirty = true;
+    }
+}
+
 Site* Form::find(const std::string& name, int index) const {
     // The last match wins, as controls that look up a sibling by key expect.
     for (auto it = m_sites.rbegin(); it != m_sites.rend(); ++it) {

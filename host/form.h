@@ -95,6 +95,9 @@ public:
     Site* find(const std::string& name, int index = -1) const;
     // In tab order (the order of creation unless changed).
     const std::vector<plat::com::RefPtr<Site>>& sites() const { return m_sites; }
+    // Puts the listed sites first, in that order, and the rest after them as they were: the tab
+    // order and the order the form file saves (the designer's arrangement, its Tab Order command).
+    void setOrder(const std::vector<Site*>& order);
 
     // --- persistence ----------------------------------------------------------------------------------
     // The form as a form file; `clearDirty` marks the controls saved.

@@ -1,8 +1,10 @@
 // Open + save of a large RC project against msgfmt compiling the same strings. Both sides read their
 // text from disk and write their result to disk; both are timed as wall time per round.
+// Decoding a code page 1252 file to UTF-8 against glibc's iconv doing the same conversion in memory.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratio.h"
+#include <iconv.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 
 #include "editor/model/escape_table.h"
 #include "editor/model/rc_project.h"
+#include "platform/sys/rc_text.h"
 
 extern char** environ;
 
@@ -107,6 +110,56 @@ void BM_MsgfmtCompile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kStrings * static_cast<int64_t>(kLanguages.size()));
 }
 
+// About 8 MB of resource text with an accented letter or a curly quote in most strings, one byte each.
+const std::string& cp1252Text() {
+    static const std::string text = [] {
+        std::string out;
+        for (int n = 0; out.size() < 8'000'000; ++n) {
+            out += "\tIDS_FRENCH + " + std::to_string(n) + "\t\"\x93" "Caf\xE9\x94 ou th\xE9 \x80 " + textFor(1, n) + "\"\r\n";
+        }
+        return out;
+    }();
+    return text;
+}
+
+void BM_DecodeCp1252(benchmark::State& state) {
+    const std::string& in = cp1252Text();
+    for (auto _ : state) {
+        plat::sys::RcText out = plat::sys::decodeRcText(in);
+        benchmark::DoNotOptimize(out.utf8.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.size()));
+}
+
+void BM_IconvCp1252(benchmark::State& state) {
+    const std::string& in = cp1252Text();
+    iconv_t cd = iconv_open("UTF-8", "CP1252");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv has no CP1252");
+        return;
+    }
+    std::string out;
+    for (auto _ : state) {
+        // Same contract as ours: a fresh output string sized for the worst case (three bytes a byte).
+        out.assign(in.size() * 3, '\0');
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        char* dst = out.data();
+        std::size_t dstLeft = out.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
+            state.SkipWithError("iconv failed");
+            break;
+        }
+        out.resize(out.size() - dstLeft);
+        benchmark::DoNotOptimize(out.data());
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.size()));
+}
+
+BENCHMARK(BM_DecodeCp1252)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconvCp1252)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TramlexOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MsgfmtCompile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -119,11 +172,14 @@ int main(int argc, char** argv) {
     makeInputs();
     // Same strings on both sides, so the throughput ratio is the inverse ratio of the wall times (the
     // peer is another process).
-    const bench::Ratio ratios[] = {{"rc_open_save", "BM_TramlexOpenSave", "BM_MsgfmtCompile"}};
+    // A ratio names the runs as the library reports them, options included.
+    const bench::Ratio ratios[] = {{"rc_open_save", "BM_TramlexOpenSave/min_time:2.000/real_time",
+                                    "BM_MsgfmtCompile/min_time:2.000/real_time"},
+                                   {"rc_decode_1252", "BM_DecodeCp1252", "BM_IconvCp1252"}};
     const int printed = bench::runWithRatios(argc, argv, ratios, bench::Timing::Real);
     std::filesystem::remove_all(g_dir);
     if (printed == 0) {
-        std::printf("RATIO rc_open_save unavailable\n");
+        std::printf("RATIO rc_open_save unavailable\n");  // msgfmt missing, or a filter left a side out
         return 1;
     }
     return 0;

@@ -163,7 +163,7 @@ void CZbLang1Ctrl::reset()
     m_bytes.shrink_to_fit();
     m_index.clear();
     m_fromIndexFile = false;
-    load();
+    loadRcFile();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -172,7 +172,7 @@ void CZbLang1Ctrl::reset()
 
 std::string CZbLang1Ctrl::key() const { return "IDS_" + m_languageId; }
 
-void CZbLang1Ctrl::load()
+void CZbLang1Ctrl::loadRcFile()
 {
     if (m_loaded) return;
     if (m_inLoad) {
@@ -236,7 +236,7 @@ void CZbLang1Ctrl::loadNow()
 CZbLang1Ctrl::ReadFailure CZbLang1Ctrl::rawText(std::int32_t number, std::string& out)
 {
     out.clear();
-    load();
+    loadRcFile();
     if (!m_loaded) return ReadFailure::NoIndex;
     auto holds = [&] {
         if (number < 1 || static_cast<std::size_t>(number) >= m_index.size()) return false;

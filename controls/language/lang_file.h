@@ -94,7 +94,7 @@ private:
 
     void setLanguageProperty(std::string& field, std::string value, plat::com::DISPID id);
     void reset();
-    void load();
+    void loadRcFile(); // the RC file and its index, asking SetFileName first
     void loadNow();
     // The raw text of string `number` in UTF-8, checking an index taken from the index file first.
     ReadFailure rawText(std::int32_t number, std::string& out);

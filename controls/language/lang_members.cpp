@@ -109,6 +109,11 @@ constexpr MemberInfo kDesignMembers[] = {
     stock::Enabled,
 };
 
+// One page without generic fields: its items are the CZbLang2PropPage window (lang_proppage.*).
+constexpr PageInfo kDesignPages[] = {
+    {"Language Design", {}},
+};
+
 constexpr ClassInfo kDesignClass{
     .name = "ZbLangCtl",
     .clsid = guid("{28831134-A9E1-45A0-8336-96E8221A389F}"),
@@ -126,7 +131,7 @@ constexpr ClassInfo kDesignClass{
     .miscStatus = 0x20191,
     .toolboxBitmap = 2,
     .control = true,
-    .pages = {},
+    .pages = kDesignPages,
     .help = "Language design control: binds the form's controls to strings of a language file control",
 };
 

@@ -196,6 +196,19 @@ std::string LangPageModel::resourceText(bool raw) const
 
 void LangPageModel::setSavePosition(bool ticked)
 {
+    // A recording or deletion the editor refused leaves the slot as it was.
+    const Slot before = m_fields;
+    try {
+        recordPosition(ticked);
+    } catch (...) {
+        m_fields = before;
+        throw;
+    }
+    storeFields();
+}
+
+void LangPageModel::recordPosition(bool ticked)
+{
     m_fields.savePosition = ticked;
     const FormObject* source = object(m_fields.source);
     if (ticked) {
@@ -215,7 +228,6 @@ void LangPageModel::setSavePosition(bool ticked)
         plat::com::dispPut(*source->control, "RC", Variant(std::string()), index);
         m_fields.rcPosition = 0;
     }
-    storeFields();
 }
 
 void LangPageModel::openEditor()

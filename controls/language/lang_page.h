@@ -42,7 +42,8 @@ public:
     // The "Resource" text: the string of the fields' number from their source (raw: as written).
     std::string resourceText(bool raw) const;
     // "Save Control Position Information?" clicked: records the position entry of the selected slot
-    // (ticked) or deletes it. Editor errors are raised to the page, which shows them.
+    // (ticked) or deletes it. Editor errors are raised to the page, which shows them; the slot then
+    // stays as it was.
     void setSavePosition(bool ticked);
     // "&Editor": opens the source's language file in the editor and shows it.
     void openEditor();
@@ -56,6 +57,7 @@ public:
 private:
     const FormObject* object(const std::string& key) const;
     void storeFields();
+    void recordPosition(bool ticked);
     int usedSlots() const;
 
     plat::com::RefPtr<plat::com::IDispatch> m_control;

@@ -19,6 +19,7 @@
 
 #include "editor/model/rc_error.h"
 #include "platform/com/automation/bus_names.h"
+#include "platform/sys/script_text.h"
 
 namespace tramlex {
 namespace {
@@ -52,17 +53,24 @@ std::string resolveForCaller(sd_bus_message* m, const char* name) {
     return path;
 }
 
+// An error message may quote a path or a line of a file; the bus drops a reply whose text is not UTF-8,
+// which would leave the caller waiting for its timeout.
+int setError(sd_bus_error* error, int number, const char* message) {
+    std::string text = plat::sys::toValidUtf8(message);
+    return sd_bus_error_set(error, plat::com::bus::errorName(number).c_str(), text.c_str());
+}
+
 // Runs one call; an exception becomes the call's error instead of leaving the bus callback.
 template <typename Fn>
 int guarded(sd_bus_error* error, Fn&& fn) {
     try {
         return fn();
     } catch (const RcError& e) {
-        return sd_bus_error_set(error, plat::com::bus::errorName(errorNumber(e.kind())).c_str(), e.what());
+        return setError(error, errorNumber(e.kind()), e.what());
     } catch (const std::bad_alloc&) {
         return -ENOMEM;
     } catch (const std::exception& e) {
-        return sd_bus_error_set(error, plat::com::bus::errorName(440).c_str(), e.what());
+        return setError(error, 440, e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "editor/model/rc_writer.h"
 #include "editor/model/text_util.h"
 #include "platform/sys/rc_text.h"
+#include "platform/sys/script_text.h"
 
 namespace tramlex {
 namespace {
@@ -19,6 +20,13 @@ void printToConfiguredFile(std::string_view document) {
     }
     AtomicFile file(target, document);
     file.commit();
+}
+
+// People's files come as UTF-8 or code page 1252; inside, everything is UTF-8.
+std::string decodeFile(const std::string& bytes, const std::string& path) {
+    plat::sys::RcText text = plat::sys::decodeRcText(bytes);
+    if (!text.ok) throw RcError(RcError::Kind::BadInput, plat::sys::toValidUtf8(path) + ": " + text.error);
+    return std::move(text.utf8);
 }
 
 }  // namespace
@@ -35,8 +43,9 @@ void RcProject::loadLanguageList(const std::string& path) {
     if (!readWholeFile(path, bytes)) {
         throw RcError(RcError::Kind::FileNotFound, "file not found: " + path);
     }
+    std::string text = decodeFile(bytes, path);
     m_languageList.clear();
-    std::string_view rest = bytes;
+    std::string_view rest = text;
     while (!rest.empty()) {
         std::size_t end = rest.find_first_of("\r\n");
         std::string_view line = trim(rest.substr(0, end), std::string_view(" \t\0", 3));
@@ -69,6 +78,9 @@ LanguageTable* RcProject::activeTable() {
 }
 
 void RcProject::clear() {
+    m_includeLines.clear();
+    m_defineLines.clear();
+    m_commentLines.clear();
     discardTables();
     m_fileName.clear();
     m_dirty = false;
@@ -101,9 +113,7 @@ void RcProject::open(const std::string& path) {
         return;
     }
     // UTF-8 as a whole, else Windows-1252; a UTF-16 file is refused and the open project stays.
-    plat::sys::RcText text = plat::sys::decodeRcText(bytes);
-    if (!text.ok) throw RcError(RcError::Kind::BadInput, path + ": " + text.error);
-    RcDocument doc = readRc(text.utf8);
+    RcDocument doc = readRc(decodeFile(bytes, path));
 
     m_includeLines = std::move(doc.includeLines);
     m_defineLines = std::move(doc.defineLines);
@@ -141,8 +151,8 @@ void RcProject::save(const std::string& path) {
 }
 
 void RcProject::print() {
+    // A printout is not a save: the edits are still only in memory, so closing must still ask about them.
     m_print(rcText(kPrinterName));
-    m_dirty = false;
 }
 
 std::optional<std::size_t> RcProject::findTable(std::string_view name) const { return findTableIn(m_tables, name); }
@@ -163,7 +173,7 @@ void RcProject::newLanguage(LanguageKind kind, std::string_view name) {
     if (chosen.empty()) chosen = m_choose(m_languageList);
     if (chosen.empty()) return;
     if (chosen.find_first_of("{}") != std::string::npos) {
-        throw RcError(RcError::Kind::BadInput, "a language name cannot contain braces: " + chosen.substr(0, 200));
+        throw RcError(RcError::Kind::BadInput, "a language name cannot contain braces: " + std::string(plat::sys::utf8Prefix(chosen, 200)));
     }
     if (auto found = findTable(chosen)) {
         activate(*found);

@@ -50,6 +50,7 @@ public:
     // Writes the RC file and its header atomically; kPrinterName prints instead. Throws RcError, in which
     // case nothing was replaced and dirty is unchanged.
     void save(const std::string& path);
+    // Sends the RC text to the print destination. Leaves dirty alone: a printout saves nothing.
     void print();
     // A name with a brace is refused with RcError(BadInput): it could not be read back from the title.
     void newLanguage(LanguageKind kind, std::string_view name = {});
@@ -58,7 +59,9 @@ public:
     // result. A number that does not fit five digits is refused with RcError(Range), changing nothing.
     std::string editCommand(EditMode mode, std::string_view numberText, std::string_view text);
 
-    // New: every table discarded, no file name.
+    // New: every table discarded, no file name, and the include, define and comment lines of the last
+    // file dropped too (they belong to that file, not to the next one saved). Version values stay, as
+    // they do on Open. The project is clean.
     void clear();
     void removeTable(std::size_t index);
 

@@ -3,8 +3,9 @@
 //   2. blanks, TABs and NULs are trimmed from both ends;
 //   3. "//" lines are comments, except "//LANG=" + quoted name, which starts that language's table;
 //      a "//" before the first quote cuts the rest of the line off;
-//   4. empty lines are skipped;
-//   5. "IDS_" lines with quoted text are entries, whatever words their text contains;
+//   4. empty lines are skipped; a NUL left inside the line is refused;
+//   5. a line that starts with a version key and a comma sets that version field, whatever its value holds
+//      ("StringTable Ltd", a web address with "//"), and is checked before the "//" cut; "IDS_" lines with quoted text are entries, whatever words their text contains;
 //   6. lines without "Language": STRINGTABLE, BEGIN, END, BLOCK are skipped; #define and #include lines are
 //      kept; a version key with a comma sets that version field; anything else is an entry;
 //   7. lines with "Language": without "_" skipped; "_" before "Language" makes an entry; otherwise the
@@ -13,6 +14,7 @@
 #include "editor/model/rc_reader.h"
 
 #include "editor/model/escape_table.h"
+#include "platform/sys/script_text.h"
 #include "editor/model/rc_error.h"
 #include "editor/model/text_util.h"
 #include "editor/model/version_field.h"
@@ -47,6 +49,7 @@ public:
         if (isGenerated(raw)) return;
         std::string_view text = trim(raw, kTrimSet);
         if (text.empty()) return;
+        if (text.find('\0') != std::string_view::npos) refuse(lineNo, text, "a NUL character inside the line");
 
         if (text.starts_with("//")) {
             if (findNoCase(text, "//LANG=") == std::string_view::npos) {
@@ -64,6 +67,8 @@ public:
             m_scratch.append(", 0");
             text = m_scratch;
         } else {
+            // Before the "//" cut: a value may hold one (a web address).
+            if (versionLine(text)) return;
             std::size_t slashes = text.find("//");
             if (slashes != std::string_view::npos) {
                 std::size_t quote = text.find('"');
@@ -133,9 +138,26 @@ private:
     int m_current = -1;
     std::string m_scratch;
 
+    // The writer keys a version line by its label without blanks, which is the reader's key.
+    bool versionLine(std::string_view text) {
+        const VersionFields& keys = versionKeys();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (!startsWithNoCase(text, keys[i].key)) continue;
+            std::string_view rest = text.substr(keys[i].key.size());
+            rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+            if (!rest.starts_with(',')) continue;
+            rest.remove_prefix(1);
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+            doc.versionValues[i] = std::string(rest);
+            return true;
+        }
+        return false;
+    }
+
     [[noreturn]] static void refuse(std::size_t lineNo, std::string_view text, std::string_view why) {
         std::string message = "line " + std::to_string(lineNo) + ": " + std::string(why) + ": ";
-        message.append(text.substr(0, 200));
+        // Messages travel on the bus, which takes only whole UTF-8 characters.
+        message.append(plat::sys::toValidUtf8(plat::sys::utf8Prefix(text, 200)));
         throw RcError(RcError::Kind::BadInput, message);
     }
 

@@ -2,6 +2,7 @@
 
 #include "editor/model/escape_table.h"
 #include "editor/model/rc_error.h"
+#include "platform/sys/script_text.h"
 #include "editor/model/text_util.h"
 
 namespace tramlex {
@@ -43,7 +44,7 @@ void checkRows(const std::vector<LanguageTable>& tables) {
             if (rows[i].hasTab()) continue;
             throw RcError(RcError::Kind::BadInput, "table " + table.title() + ", row " + std::to_string(i + 1) +
                                                        ": no TAB between number and text: " +
-                                                       rows[i].row().substr(0, 200));
+                                                       plat::sys::toValidUtf8(plat::sys::utf8Prefix(rows[i].row(), 200)));
         }
     }
 }

@@ -435,4 +435,122 @@ Begin Quillon.Form Gallery
       LangProperty0 = "Caption"
       LangRC0 = 1
    End
+   Begin KVROLLUP.KvRollupCtrl.1 Tools
+      Tag = "Roll-up panel: drag it by its caption, size it, roll it up with the arrow or a double click"
+      Width = 3600
+      Height = 1500
+      BackColor = &H80000005&
+      ForeColor = &H80000012&
+      Enabled = -1
+      Caption = "Panel with a clock"
+      ControlBox = 0
+      BorderStyle = 2
+      RedrawMode = 0
+      UseBitBlt = 0
+      OriginalHeight = 100
+      OriginalWidth = 240
+      WindowState = 0
+      MousePointer = 0
+      Begin KVCL200.KvClockCtrl.1 PanelClock
+         Left = 120
+         Top = 120
+         Width = 3240
+         Height = 720
+         BackColor = &H80000005&
+         ForeColor = &H80000012&
+         BeginProperty Font
+            Name = "DejaVu Sans"
+            Size = 18
+            Weight = 700
+            Charset = 0
+            Italic = 0
+            Underline = 0
+            Strikethrough = 0
+         EndProperty
+         Enabled = -1
+         Appearance = 1
+         Style = 3
+         Hour = -1
+         Minute = -1
+         Second = -1
+         ShowMinimized = 0
+         HourHandLen = 50
+         HourHandWidth = 4
+         MinuteHandLen = 90
+         MinuteHandWidth = 2
+         SecondHandLen = 100
+         SecondHandWidth = 1
+         ScaleMode = 3
+         FontStyle = 1
+         AlarmHour = -1
+         AlarmMinute = -1
+         AlarmSecond = -1
+         DiffHour = -1
+         DiffMinute = -1
+         DiffSecond = -1
+         Interval = 1000
+         TextColor = &H800000&
+         LightColor = &H80000014&
+         ShadowColor = &H80000010&
+         FillColor = &H80000005&
+         BorderColor = &H80000006&
+         HourTop = 0
+         HourLeft = 0
+         HourWidth = 73
+         HourHeight = 49
+         MinuteTop = 0
+         MinuteLeft = 72
+         MinuteWidth = 73
+         MinuteHeight = 49
+         SecondTop = 0
+         SecondLeft = 144
+         SecondWidth = 73
+         SecondHeight = 49
+         BestFit = -1
+         MousePointer = 0
+      End
+   End
+   Begin ZBEXT.ZbExtCtrl.1 ClockTip
+      Tag = "Extender (invisible at run time): rest the mouse on the panel's clock for its tip"
+      Width = 1800
+      Height = 330
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      Appearance = 1
+      Caption = "Time of day"
+      BevelStyle = 1
+      BevelSize = 2
+      VAlignment = 2
+      Wallpaper = 2
+      Alignment = 2
+      FontStyle = 0
+      OffsetTop = 52
+      OffsetLeft = 8
+      LinkStyle = 0
+      BorderStyle = 1
+      BorderColor = &H80000006&
+      FillColor = &H80000018&
+      LightColor = &H80000005&
+      ShadowColor = &H80000010&
+      TextColor = &H80000017&
+      DelayTime = 500
+      DisplayTime = 5000
+      Interval = 100
+      Multiline = 0
+      NoPrefix = -1
+      Autosize = 0
+      AutosizetoText = -1
+      NoCapture = 0
+      FontTransparent = 0
+   End
 End

@@ -15,7 +15,8 @@ local LABEL_HEIGHT = 600    -- two lines of the label's font
 local function layout(form)
   local controls = {}
   for _, c in ipairs(form:controls()) do
-    if c.Parent == form then controls[#controls + 1] = c end   -- a container places its own
+    -- A control on a container control carries no Tag: its container places it, in its own cell.
+    if c.Parent == form and c.Tag ~= "" then controls[#controls + 1] = c end
   end
   local column = MIN_COLUMN
   for _, c in ipairs(controls) do column = math.max(column, c.Width) end
@@ -250,4 +251,15 @@ end
 function Ticker_Click()
   Lang.LanguageID = Lang.LanguageID == "ENGLISH" and "GERMAN" or "ENGLISH"
   Localizer:Refresh()
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Roll-up (KVROLLUP.KvRollupCtrl.1) and extender (ZBEXT.ZbExtCtrl.1): a panel holding a clock; resting
+-- the mouse on that clock shows the extender's tip, which tells the time and how to handle the panel.
+-- ---------------------------------------------------------------------------------------------------
+
+ClockTip.LinkAutohWnd = PanelClock.hWnd
+
+function ClockTip_SetCaption(name, hWnd, makeVisible, x, y)
+  ClockTip.Caption = ("%02d:%02d - roll the panel up with its arrow"):format(PanelClock.Hour, PanelClock.Minute)
 end

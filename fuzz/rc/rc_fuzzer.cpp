@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the RC reader. Refusals must be RcError; an accepted file must survive the
+// Feeds arbitrary bytes through the file decoder (UTF-8, else code page 1252) to the RC reader. The decoder
+// must give well-formed UTF-8 or refuse UTF-16; the reader's refusals must be RcError; an accepted file must survive the
 // writer, and its tables must read back from the written text unchanged when their names are plain.
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "editor/model/rc_reader.h"
 #include "editor/model/rc_writer.h"
 #include "editor/model/text_util.h"
+#include "platform/sys/rc_text.h"
 
 namespace {
 
@@ -25,11 +27,16 @@ bool plainName(std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tramlex;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    plat::sys::RcText decoded = plat::sys::decodeRcText(bytes);
+    if (!decoded.ok) return 0;
+    const std::string& text8 = decoded.utf8;
+    if (!plat::sys::isValidUtf8(text8)) std::abort();
     RcDocument doc;
     try {
-        doc = readRc(bytes);
+        doc = readRc(text8);
     } catch (const RcError& e) {
         if (e.kind() != RcError::Kind::BadInput) std::abort();
+        if (!plat::sys::isValidUtf8(e.what())) std::abort();  // messages travel on the bus
         return 0;
     }
     VersionFields fields = initialVersionFields();

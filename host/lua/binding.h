@@ -152,6 +152,7 @@ void pushDialogFields(lua_State* L, const std::vector<plat::ModalField>& fields)
 std::map<std::string, plat::ModalValue> toDialogValues(lua_State* L, int index);
 void addAppInput(lua_State* L);     // lua_input.cpp: mouse, keys, characters, focus
 void addAppPrint(lua_State* L);     // lua_print.cpp: printers and metafile pictures
+void addAppDesigner(lua_State* L);  // lua_designer.cpp: app.designer(form), the form designer's seam
 
 // Button captions of a message box type, in order, and the command id a caption stands for (0 when none).
 std::vector<std::string> buttonCaptions(plat::UINT type);

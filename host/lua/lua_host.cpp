@@ -58,6 +58,7 @@ void LuaHost::openLibraries() {
     binding::addAppDialogs(L);
     binding::addAppInput(L);
     binding::addAppPrint(L);
+    binding::addAppDesigner(L);
     lua_pushboolean(L, m_options.headless);
     lua_setfield(L, -2, "headless");
     lua_setglobal(L, "app");

@@ -11,7 +11,8 @@ local labels, products = {}, {}
 for _, c in ipairs(g:controls()) do
   local progId = tostring(c):match("%(([^()]*)%)$")
   check.eq(progId:find("^QTESTCTL") or progId:find("^QHOSTCTL"), nil, "a test control in the gallery: " .. tostring(c))
-  if progId == "QLABEL.LabelCtrl.1" then labels[#labels + 1] = c else products[#products + 1] = c end
+  -- A control without a Tag sits on a container control and shares its cell (checked below).
+  if progId == "QLABEL.LabelCtrl.1" then labels[#labels + 1] = c elseif c.Tag ~= "" then products[#products + 1] = c end
 end
 check.eq(#products >= 2, true, "product controls on show")
 check.eq(#labels, #products, "one label per product control")
@@ -27,7 +28,10 @@ for _, c in ipairs(products) do
 end
 
 -- Nothing overlaps, and everything lies inside the client area.
-local all = g:controls()
+local all = {}
+for _, c in ipairs(g:controls()) do
+  if c.Tag ~= "" or tostring(c):find("QLABEL", 1, true) then all[#all + 1] = c end
+end
 for i, a in ipairs(all) do
   check.eq(a.Left >= 0 and a.Top >= 0 and a.Left + a.Width <= g.ClientWidth and a.Top + a.Height <= g.ClientHeight,
            true, a.Name .. " inside the window")
@@ -63,3 +67,17 @@ app.pump()
 check.contains(Ticker.Caption, "Hello " .. (os.getenv("USER") or "you"), "the marquee localized in English")
 Ticker_Click()
 check.contains(Ticker.Caption, "Hallo ", "a click switched to German")
+
+-- The roll-up panel holds a clock that runs, and resting on that clock shows the extender's tip.
+check.eq(PanelClock.Left, 120, "the clock keeps its place on the panel")
+local tick = PanelClock.Second
+app.advance(1000)
+check.eq(PanelClock.Second ~= tick, true, "the clock on the panel runs")
+app.mouse(PanelClock, "move", 20, 10)
+app.advance(700)
+local tipShown = false
+for _, w in ipairs(app.windows()) do
+  if w.class == "ZbTipPopup" then tipShown = true end
+end
+check.eq(tipShown, true, "the tip shows over the panel's clock")
+check.contains(ClockTip.Caption, "roll the panel up", "the tip's caption set by SetCaption")

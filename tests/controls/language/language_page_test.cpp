@@ -4,11 +4,17 @@
 
 #include "controls/language/lang_file.h"
 #include "controls/language/lang_page.h"
+#include "controls/language/lang_proppage.h"
 
 #include "host/form.h"
 #include "host/site.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/server.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -139,3 +145,143 @@ TEST_F(PageOnForm, WithEditorRecordingAndDeletingAPosition)
 }
 
 } // namespace
+
+namespace {
+
+using Page = zblang::CZbLang2PropPage;
+
+void notify(plat::HWND dlg, int id, plat::WORD code)
+{
+    plat::sendMessage(dlg, plat::WM_COMMAND, plat::MAKELONG(static_cast<plat::WORD>(id), code),
+                      static_cast<plat::LPARAM>(plat::getDlgItem(dlg, id)));
+}
+
+} // namespace
+
+// The page window driven by its items' messages: Add from the list, fields stored on losing the
+// focus with the string shown, Raw, switching lines, Del, and OK writing the slots back.
+TEST_F(PageOnForm, PageWindowDrivesTheModel)
+{
+    LangPageModel m = model();
+    Page page(m);
+    const plat::HWND dlg = page.create(0);
+    ASSERT_NE(dlg, 0u);
+    std::vector<Variant> slot0 = {Variant(static_cast<short>(0))};
+
+    plat::sendDlgItemMessage(dlg, Page::IdControls, plat::LB_SETCURSEL, 1); // "T"
+    notify(dlg, Page::IdAdd, plat::BN_CLICKED);
+    plat::sendDlgItemMessage(dlg, Page::IdControls, plat::LB_SETCURSEL, 2); // "A(3)"
+    notify(dlg, Page::IdAdd, plat::BN_CLICKED);
+    EXPECT_EQ(m.localized(), (std::vector<std::string>{"T", "A(3)"}));
+    EXPECT_EQ(plat::sendDlgItemMessage(dlg, Page::IdLocalized, plat::LB_GETCOUNT), 2);
+
+    plat::sendDlgItemMessage(dlg, Page::IdLocalized, plat::LB_SETCURSEL, 0);
+    notify(dlg, Page::IdLocalized, plat::LBN_SELCHANGE);
+    ASSERT_EQ(m.selected(), 0);
+    plat::setDlgItemText(dlg, Page::IdSource, "Strings");
+    plat::setDlgItemText(dlg, Page::IdProperty, "Caption");
+    plat::setDlgItemText(dlg, Page::IdNumber, "1");
+    notify(dlg, Page::IdNumber, plat::EN_KILLFOCUS);
+    EXPECT_EQ(plat::getDlgItemText(dlg, Page::IdText), "One\tTab");
+    plat::checkDlgButton(dlg, Page::IdRaw, plat::BST_CHECKED);
+    notify(dlg, Page::IdRaw, plat::BN_CLICKED);
+    EXPECT_EQ(plat::getDlgItemText(dlg, Page::IdText), "One\\tTab");
+
+    // Switching lines stores the fields first and shows the other slot's (empty) ones.
+    plat::sendDlgItemMessage(dlg, Page::IdLocalized, plat::LB_SETCURSEL, 1);
+    notify(dlg, Page::IdLocalized, plat::LBN_SELCHANGE);
+    EXPECT_EQ(m.slots()[0].rc, 1);
+    EXPECT_EQ(m.slots()[0].property, "Caption");
+    EXPECT_EQ(plat::getDlgItemText(dlg, Page::IdNumber), "");
+    notify(dlg, Page::IdDel, plat::BN_CLICKED);
+    EXPECT_EQ(m.localized(), (std::vector<std::string>{"T"}));
+
+    EXPECT_EQ(plat::com::dispGet(*design->control(), "LangControl", slot0).str(), "") << "copies until OK";
+    notify(dlg, plat::IDOK, plat::BN_CLICKED);
+    EXPECT_EQ(plat::com::dispGet(*design->control(), "LangControl", slot0).str(), "T");
+    EXPECT_EQ(plat::com::dispGet(*design->control(), "LangRC", slot0).changeType(plat::com::VT_I4).i4(), 1);
+    plat::destroyWindow(dlg);
+}
+
+// Headless, the modal page is answered by its field names; OK takes the fields as they were set.
+TEST_F(PageOnForm, ModalPageAnsweredByFieldNames)
+{
+    LangPageModel m = model();
+    ASSERT_TRUE(m.add("A(3)"));
+    Page page(m);
+    std::vector<std::string> names;
+    auto previous = plat::setModalHandler([&](const plat::ModalRequest& r) -> std::optional<plat::ModalAnswer> {
+        for (const auto& f : r.fields) names.push_back(f.name);
+        plat::ModalAnswer a;
+        a.id = plat::IDOK;
+        a.values["Localized Controls"] = plat::ModalValue::ofNumber(0);
+        a.values["Source"] = plat::ModalValue::ofText("Strings");
+        a.values["Property"] = plat::ModalValue::ofText("Caption");
+        a.values["Resource"] = plat::ModalValue::ofText("7");
+        a.values["Array"] = plat::ModalValue::ofNumber(1);
+        return a;
+    });
+    EXPECT_EQ(page.run(0), plat::IDOK);
+    plat::setModalHandler(previous);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Save Position"), names.end());
+    std::vector<Variant> slot0 = {Variant(static_cast<short>(0))};
+    auto get = [&](const char* n) { return plat::com::dispGet(*design->control(), n, slot0); };
+    EXPECT_EQ(get("LangControl").str(), "A(3)");
+    EXPECT_EQ(get("LangSource").str(), "Strings");
+    EXPECT_EQ(get("LangProperty").str(), "Caption");
+    EXPECT_EQ(get("LangRC").changeType(plat::com::VT_I4).i4(), 7);
+    EXPECT_TRUE(get("LangIsArray").isTrue());
+}
+
+// Recording a position with no editor to take it: the error shows in a message box and the slot
+// and the box stay unticked.
+TEST_F(PageOnForm, PageShowsEditorErrorsInABox)
+{
+    if (std::getenv("QUILLON_WITH_EDITOR")) GTEST_SKIP() << "an editor is running";
+    LangPageModel m = model();
+    ASSERT_TRUE(m.add("T"));
+    m.fields().source = "Strings";
+    Page page(m);
+    const plat::HWND dlg = page.create(0);
+    std::vector<std::string> boxes;
+    auto previous = plat::setModalHandler([&](const plat::ModalRequest& r) -> std::optional<plat::ModalAnswer> {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return std::nullopt;
+    });
+    plat::checkDlgButton(dlg, Page::IdSavePosition, plat::BST_CHECKED);
+    notify(dlg, Page::IdSavePosition, plat::BN_CLICKED);
+    notify(dlg, Page::IdEditor, plat::BN_CLICKED);
+    plat::setModalHandler(previous);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(m.fields().savePosition);
+    EXPECT_EQ(plat::isDlgButtonChecked(dlg, Page::IdSavePosition), 0u);
+    plat::destroyWindow(dlg);
+}
+
+// The page window with the editor running: the box records a position and "&Editor" opens the file,
+// neither with a message.
+TEST_F(PageOnForm, WithEditorPageBoxRecordsAndEditorOpens)
+{
+    if (!std::getenv("QUILLON_WITH_EDITOR")) GTEST_SKIP() << "needs the editor on a session bus";
+    LangPageModel m = model();
+    ASSERT_TRUE(m.add("T"));
+    m.fields().source = "Strings";
+    Page page(m);
+    const plat::HWND dlg = page.create(0);
+    std::vector<std::string> boxes;
+    auto previous = plat::setModalHandler([&](const plat::ModalRequest& r) -> std::optional<plat::ModalAnswer> {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return std::nullopt;
+    });
+    plat::checkDlgButton(dlg, Page::IdSavePosition, plat::BST_CHECKED);
+    notify(dlg, Page::IdSavePosition, plat::BN_CLICKED);
+    notify(dlg, Page::IdEditor, plat::BN_CLICKED);
+    plat::setModalHandler(previous);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(m.fields().savePosition);
+    EXPECT_GT(m.fields().rcPosition, 1);
+    EXPECT_EQ(plat::isDlgButtonChecked(dlg, Page::IdSavePosition), plat::BST_CHECKED);
+    plat::destroyWindow(dlg);
+    auto editor = plat::com::createObject(kEditorProgId);
+    try { plat::com::dispCall(*editor, "Terminate"); } catch (...) {}
+}

@@ -226,6 +226,11 @@ TEST_F(AutomationBus, FailuresAndMalformedCallsAreErrorsAndServingGoesOn) {
     EXPECT_EQ(client.fetch(1), "kept");
     EXPECT_EQ(client.fileCall("SaveRC", file("ok.rc")), "");
     EXPECT_EQ(client.fileCall("OpenRC", file("bad.rc")), "org.quillon.Automation.Error.E321");
+    // A refused code page 1252 line quoted in the message still reaches the client (as UTF-8).
+    {
+        std::ofstream(file("bad1252.rc"), std::ios::binary) << "IDS_X + 1 \"caf\xe9\n";
+    }
+    EXPECT_EQ(client.fileCall("OpenRC", file("bad1252.rc")), "org.quillon.Automation.Error.E321");
     EXPECT_EQ(client.fileCall("SaveRC", file("missing/folder.rc")), "org.quillon.Automation.Error.E75");
     EXPECT_EQ(client.fetch(1), "kept");
 

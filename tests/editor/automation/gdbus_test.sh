@@ -64,6 +64,15 @@ if call SaveRC "$dir/missing/x.rc" >/dev/null 2>"$dir/err"; then fail "save into
 grep -q 'org.quillon.Automation.Error.E75' "$dir/err" || fail "unexpected error: $(cat "$dir/err")"
 expect "$(call Fetch 2)" "('<TRNS>Second', 2)"
 
+# A code page 1252 file's text reaches the client as UTF-8 and is saved as UTF-8 without a mark.
+printf 'IDS_X + 1 "Caf\xe9 \x80"\r\n' > "$dir/cp1252.rc"
+expect "$(call OpenRC "$dir/cp1252.rc")" "(false, '$dir/cp1252.rc')"
+# gdbus prints in the locale's character set: ask for UTF-8 whatever the caller's locale is.
+expect "$(LC_ALL=C.UTF-8 call Fetch 1)" "('Café €', 1)"
+expect "$(call SaveRC "$dir/utf8.rc")" "(false, '$dir/utf8.rc')"
+grep -q $'^\tIDS_DEFAULT + 00001\t"Caf\xc3\xa9 \xe2\x82\xac"\r$' "$dir/utf8.rc" || fail "1252 text not saved as UTF-8"
+[ "$(head -c 3 "$dir/utf8.rc" | od -An -tx1 | tr -d ' ')" != efbbbf ] || fail "byte-order mark written"
+
 expect "$(call Terminate)" "()"
 wait "$pid" || fail "server exit status $?"
 pid=

@@ -3,6 +3,7 @@
 
 #include "editor/model/rc_error.h"
 #include "editor/model/rc_project.h"
+#include "temp_dir.h"
 
 namespace tramlex {
 namespace {
@@ -219,13 +220,16 @@ TEST(NewLanguage, CopiesDefaultRowsMarkingAllButBindings) {
     EXPECT_TRUE(bare.tables()[1].rows().empty());
 }
 
-TEST(Dirty, EditsSetItAndSavesClearIt) {
+TEST(Dirty, EditsSetItAndSavesClearItButPrintingDoesNot) {
+    test::TempDir dir;
     RcProject project;
     EXPECT_FALSE(project.dirty());
     project.newLanguage(LanguageKind::Default);
     EXPECT_TRUE(project.dirty());
     project.setPrinter([](std::string_view) {});
     project.print();
+    EXPECT_TRUE(project.dirty());  // the edits are still only in memory
+    project.save(dir.file("d.rc"));
     EXPECT_FALSE(project.dirty());
     // A read is no edit: a project that only fetched has nothing to save.
     project.editCommand(EditMode::Fetch, "1", {});

@@ -168,6 +168,61 @@ TEST(RcFile, OpenKeepsVersionValuesTheFileDoesNotSet) {
     EXPECT_EQ(project.fileName(), dir.file("second.rc"));
 }
 
+TEST(RcFile, VersionValuesHoldingReaderWordsSurviveReopening) {
+    TempDir dir;
+    RcProject project;
+    project.open(dir.file("v.rc"));
+    const std::vector<std::pair<std::size_t, std::string>> values = {
+        {0, "Language_Works Ltd"},     // "Language" with "_" would start a table
+        {1, "StringTable Tools"},      // would be skipped as a table keyword
+        {3, "#define HELLO"},          // would become a define line
+        {6, "IDS_X + 1 \"q\""},         // would become an entry
+        {7, "see https://example.org"},  // "//" would cut the line
+    };
+    for (const auto& [row, value] : values) project.versionFields()[row].value = value;
+    project.editCommand(EditMode::Add, {}, "row");
+    project.save(dir.file("v.rc"));
+
+    RcProject again;
+    again.open(dir.file("v.rc"));
+    for (const auto& [row, value] : values) EXPECT_EQ(again.versionFields()[row].value, value);
+    EXPECT_EQ(titlesOf(again), (std::vector<std::string>{"{DEFAULT} Resources"}));
+    EXPECT_EQ(rowsOf(again.tables()[0]), (std::vector<Row>{{"00001", "row"}}));
+    EXPECT_TRUE(again.defineLines().empty());
+}
+
+TEST(RcFile, NewDropsTheLastFilesLinesAndKeepsVersionValues) {
+    TempDir dir;
+    RcProject project = openText(dir, "#include \"app.h\"\r\n#define X 1\r\n// note\r\nCompanyName, Acme\r\n"
+                                      "IDS_A + 1 \"a\"\r\n");
+    project.editCommand(EditMode::Add, {}, "b");
+    project.clear();
+    EXPECT_TRUE(project.tables().empty());
+    EXPECT_EQ(project.fileName(), "");
+    EXPECT_FALSE(project.dirty());
+    EXPECT_TRUE(project.includeLines().empty());
+    EXPECT_TRUE(project.defineLines().empty());
+    EXPECT_TRUE(project.commentLines().empty());
+    EXPECT_EQ(project.versionFields()[0].value, "Acme");
+}
+
+TEST(RcFile, CodePageFilesAreReadAsTextAndSavedAsUtf8) {
+    TempDir dir;
+    // A 1252 file: e-acute, euro and curly quotes, one byte each.
+    RcProject project = openText(dir, "CompanyName, Caf\xE9\r\nIDS_A + 1 \"\x80 \x93hi\x94\"\r\n");
+    EXPECT_EQ(project.versionFields()[0].value, "Caf\xC3\xA9");
+    EXPECT_EQ(rowsOf(project.tables()[0]), (std::vector<Row>{{"00001", "\xE2\x82\xAC \xE2\x80\x9Chi\xE2\x80\x9D"}}));
+    project.save(dir.file("out.rc"));
+    std::string saved = readFile(dir.file("out.rc"));
+    EXPECT_FALSE(saved.starts_with("\xEF\xBB\xBF"));
+    EXPECT_NE(saved.find("CompanyName, Caf\xC3\xA9\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\"\xE2\x82\xAC \xE2\x80\x9Chi\xE2\x80\x9D\""), std::string::npos);
+
+    // A UTF-8 file with a mark reads the same as without it.
+    RcProject marked = openText(dir, "\xEF\xBB\xBFIDS_A + 1 \"\xC3\xA9\"\r\n");
+    EXPECT_EQ(rowsOf(marked.tables()[0]), (std::vector<Row>{{"00001", "\xC3\xA9"}}));
+}
+
 TEST(RcFile, BadEntryLinesAreRefusedNamingTheLineAndChangeNothing) {
     TempDir dir;
     RcProject project = openText(dir, "IDS_A + 1 \"kept\"\r\n");
@@ -178,6 +233,9 @@ TEST(RcFile, BadEntryLinesAreRefusedNamingTheLineAndChangeNothing) {
         {"IDS_A + 123456789012345678901234567890 \"way too big\"\r\n", "line 1"},
         {"IDS_A + -4 \"negative\"\r\n", "line 1"},
         {"IDS_A + 1 \"x\"\r\nLANGUAGE CTRY_A}B, 0\r\n", "line 2"},
+        {std::string("IDS_A + 1 \"ok\"\r\nIDS_A + 2 \"a") + '\0' + "b\"\r\n", "line 2: a NUL"},
+        {std::string("\xFF\xFEI\0D\0S\0", 8), "UTF-16"},
+        {std::string("\xFE\xFF\0I\0D\0S", 8), "UTF-16"},
     };
     for (const auto& [text, where] : cases) {
         writeFile(dir.file("bad.rc"), text);
@@ -305,7 +363,7 @@ TEST(RcFile, SaveThroughASymbolicLinkKeepsTheLink) {
     EXPECT_NE(readFile(dir.file("real/strings.rc")).find("\"new\""), std::string::npos);
 }
 
-TEST(RcFile, PrintSendsTheSameTextWithoutHeaderAndClearsDirty) {
+TEST(RcFile, PrintSendsTheSameTextWithoutHeaderAndLeavesDirty) {
     TempDir dir;
     RcProject project;
     project.open(dir.file("p.rc"));
@@ -313,7 +371,7 @@ TEST(RcFile, PrintSendsTheSameTextWithoutHeaderAndClearsDirty) {
     std::string printed;
     project.setPrinter([&](std::string_view document) { printed = document; });
     project.save("LPT");
-    EXPECT_FALSE(project.dirty());
+    EXPECT_TRUE(project.dirty());
     EXPECT_NE(printed.find("#include \"LPT.H\"  //.!\r\n"), std::string::npos);
     EXPECT_NE(printed.find("\tIDS_DEFAULT + 00001\t\"printed\"\r\nEND\r\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -344,6 +402,9 @@ TEST(LanguageList, ReadInFileOrderAndRequired) {
     RcProject project;
     project.loadLanguageList(dir.file("winnls.dat"));
     EXPECT_EQ(project.languageList(), (std::vector<std::string>{"France", "Germany", "United_States"}));
+    writeFile(dir.file("winnls.dat"), "Espa\xF1""a\r\n");  // code page 1252
+    project.loadLanguageList(dir.file("winnls.dat"));
+    EXPECT_EQ(project.languageList(), (std::vector<std::string>{"Espa\xC3\xB1""a"}));
     try {
         project.loadLanguageList(dir.file("missing.dat"));
         ADD_FAILURE() << "a missing language list was accepted";

@@ -1,0 +1,314 @@
+// app.designer(form): the form designer's headless seam. The designer of a form (one per form, made
+// on first use, which puts the form in design mode) as a Lua object whose methods are the designer's
+// mouse, key and menu actions and whose queries give its toolbox, items and selection as Lua values.
+
+#include "host/designer/designer.h"
+#include "host/lua/binding.h"
+
+namespace host::binding {
+
+using namespace plat::com;
+using designer::Designer;
+using designer::Handle;
+using designer::Layout;
+
+namespace {
+
+constexpr const char* kDesignerMeta = "quillon.designer";
+
+// The designer object owns its Designer; the registry keeps one per form (keyed by the form's
+// address) so asking again gives the same one, and closing the Lua state releases them all.
+constexpr const char* kDesignersKey = "quillon.designers";
+
+struct DesignerBox {
+    Designer* designer;
+};
+
+Designer& checkDesigner(lua_State* L) {
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    if (!box->designer || box->designer->form().isClosed()) luaL_error(L, "the designer's form is closed");
+    return *box->designer;
+}
+
+int dGc(lua_State* L) {
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    delete box->designer;
+    box->designer = nullptr;
+    return 0;
+}
+
+float num(lua_State* L, int idx) { return static_cast<float>(luaL_checknumber(L, idx)); }
+
+void pushNames(lua_State* L, const std::vector<std::string>& names) {
+    lua_createtable(L, static_cast<int>(names.size()), 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        lua_pushstring(L, names[i].c_str());
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+}
+
+int dToolbox(lua_State* L) {
+    checkDesigner(L);
+    const auto tools = designer::toolbox();
+    lua_createtable(L, static_cast<int>(tools.size()), 0);
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        lua_createtable(L, 0, 5);
+        lua_pushstring(L, tools[i].progId.c_str());
+        lua_setfield(L, -2, "progId");
+        lua_pushstring(L, tools[i].typeName.c_str());
+        lua_setfield(L, -2, "typeName");
+        lua_pushinteger(L, tools[i].toolboxBitmap);
+        lua_setfield(L, -2, "bitmap");
+        lua_pushboolean(L, tools[i].isContainer);
+        lua_setfield(L, -2, "container");
+        lua_pushstring(L, tools[i].baseName.c_str());
+        lua_setfield(L, -2, "baseName");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+int dItems(lua_State* L) {
+    const auto& items = checkDesigner(L).layout().items();
+    lua_createtable(L, static_cast<int>(items.size()), 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
+        lua_createtable(L, 0, 7);
+        lua_pushstring(L, it.name.c_str());
+        lua_setfield(L, -2, "name");
+        lua_pushstring(L, it.progId.c_str());
+        lua_setfield(L, -2, "progId");
+        lua_pushnumber(L, it.rect.left);
+        lua_setfield(L, -2, "left");
+        lua_pushnumber(L, it.rect.top);
+        lua_setfield(L, -2, "top");
+        lua_pushnumber(L, it.rect.width);
+        lua_setfield(L, -2, "width");
+        lua_pushnumber(L, it.rect.height);
+        lua_setfield(L, -2, "height");
+        lua_pushstring(L, it.container.c_str());
+        lua_setfield(L, -2, "container");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+int dSelection(lua_State* L) {
+    pushNames(L, checkDesigner(L).layout().selection());
+    return 1;
+}
+
+int dDraw(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    const std::string progId = luaL_checkstring(L, 2);
+    const float x0 = num(L, 3), y0 = num(L, 4);
+    const float x1 = static_cast<float>(luaL_optnumber(L, 5, x0)), y1 = static_cast<float>(luaL_optnumber(L, 6, y0));
+    lua_pushstring(L, d.draw(progId, x0, y0, x1, y1).c_str());
+    return 1;
+}
+
+int dClick(lua_State* L) {
+    checkDesigner(L).layout().click(num(L, 2), num(L, 3), lua_toboolean(L, 4));
+    return 0;
+}
+
+int dBand(lua_State* L) {
+    checkDesigner(L).layout().rubberBand({num(L, 2), num(L, 3), num(L, 4), num(L, 5)}, lua_toboolean(L, 6));
+    return 0;
+}
+
+int dSelect(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    luaL_checktype(L, 2, LUA_TTABLE);
+    std::vector<std::string> names;
+    for (lua_Integer i = 1; lua_rawgeti(L, 2, i) != LUA_TNIL; ++i) {
+        names.emplace_back(luaL_checkstring(L, -1));
+        lua_pop(L, 1);
+    }
+    d.layout().select(names);
+    return 0;
+}
+
+int dMove(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    const float dx = num(L, 2), dy = num(L, 3);
+    d.apply([&](Layout& l) { l.moveBy(dx, dy); });
+    return 0;
+}
+
+int dSize(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    static const char* const handles[] = {"None", "TopLeft", "Top", "TopRight", "Right", "BottomRight",
+                                          "Bottom", "BottomLeft", "Left", nullptr};
+    const auto h = static_cast<Handle>(luaL_checkoption(L, 2, nullptr, handles));
+    const float dx = num(L, 3), dy = num(L, 4);
+    d.apply([&](Layout& l) { l.sizeBy(h, dx, dy); });
+    return 0;
+}
+
+// d:key("Left"|"Up"|"Right"|"Down"|"Delete", ctrl, shift)
+int dKey(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    static const char* const keys[] = {"Left", "Up", "Right", "Down", "Delete", nullptr};
+    const int k = luaL_checkoption(L, 2, nullptr, keys);
+    const bool ctrl = lua_toboolean(L, 3), shift = lua_toboolean(L, 4);
+    const float pixel = static_cast<float>(twipsPerPixelX());
+    d.apply([&](Layout& l) {
+        if (k == 4) l.deleteSelection();
+        else l.arrowKey(static_cast<Layout::Arrow>(k), ctrl, shift, pixel);
+    });
+    return 0;
+}
+
+template <void (Layout::*Step)()>
+int dStep(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    d.apply([](Layout& l) { (l.*Step)(); });
+    return 0;
+}
+
+int dUndo(lua_State* L) {
+    checkDesigner(L).undo();
+    return 0;
+}
+
+int dRedo(lua_State* L) {
+    checkDesigner(L).redo();
+    return 0;
+}
+
+int dCopy(lua_State* L) {
+    checkDesigner(L).copy();
+    return 0;
+}
+
+int dCut(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    d.copy();
+    d.apply([](Layout& l) { l.deleteSelection(); });
+    return 0;
+}
+
+int dSelectAll(lua_State* L) {
+    checkDesigner(L).layout().selectAll();
+    return 0;
+}
+
+// d:grid() -> step, snap, show; d:grid(step [, snap [, show]])
+int dGrid(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    auto& g = d.layout().grid;
+    if (!lua_isnoneornil(L, 2)) {
+        const float step = num(L, 2);
+        if (!(step >= 15 && step <= 1200)) luaL_argerror(L, 2, "the grid step is from 15 to 1200 twips");
+        g.step = step;
+        if (!lua_isnoneornil(L, 3)) g.snap = lua_toboolean(L, 3);
+        if (!lua_isnoneornil(L, 4)) g.show = lua_toboolean(L, 4);
+    }
+    lua_pushnumber(L, g.step);
+    lua_pushboolean(L, g.snap);
+    lua_pushboolean(L, g.show);
+    return 3;
+}
+
+int dSave(lua_State* L) {
+    checkDesigner(L).save(luaL_checkstring(L, 2));
+    return 0;
+}
+
+int dModified(lua_State* L) {
+    lua_pushboolean(L, checkDesigner(L).modified());
+    return 1;
+}
+
+// d:properties(name) -> rows {name, value, extender, greyed, readOnly, choices}
+int dProperties(lua_State* L) {
+    const auto rows = checkDesigner(L).properties(luaL_checkstring(L, 2));
+    lua_createtable(L, static_cast<int>(rows.size()), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        lua_createtable(L, 0, 6);
+        lua_pushstring(L, r.name.c_str());
+        lua_setfield(L, -2, "name");
+        lua_pushstring(L, r.value.c_str());
+        lua_setfield(L, -2, "value");
+        lua_pushboolean(L, r.extender);
+        lua_setfield(L, -2, "extender");
+        lua_pushboolean(L, r.greyed);
+        lua_setfield(L, -2, "greyed");
+        lua_pushboolean(L, r.readOnly);
+        lua_setfield(L, -2, "readOnly");
+        pushNames(L, r.choices);
+        lua_setfield(L, -2, "choices");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+// d:set(name, property, text) -> true, or false and the control's error text (the old value stays)
+int dSet(lua_State* L) {
+    const std::string error = checkDesigner(L).setProperty(luaL_checkstring(L, 2), luaL_checkstring(L, 3), luaL_checkstring(L, 4));
+    lua_pushboolean(L, error.empty());
+    if (error.empty()) return 1;
+    lua_pushstring(L, error.c_str());
+    return 2;
+}
+
+int dForm(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(&d.form())));
+    return 1;
+}
+
+const luaL_Reg kDesignerMethods[] = {
+    {"toolbox", guarded<dToolbox>}, {"items", guarded<dItems>}, {"selection", guarded<dSelection>},
+    {"draw", guarded<dDraw>}, {"click", guarded<dClick>}, {"band", guarded<dBand>},
+    {"select", guarded<dSelect>}, {"selectAll", guarded<dSelectAll>}, {"move", guarded<dMove>},
+    {"size", guarded<dSize>}, {"key", guarded<dKey>}, {"delete", guarded<dStep<&Layout::deleteSelection>>},
+    {"copy", guarded<dCopy>}, {"cut", guarded<dCut>}, {"paste", guarded<dStep<&Layout::paste>>},
+    {"undo", guarded<dUndo>}, {"redo", guarded<dRedo>},
+    {"bringToFront", guarded<dStep<&Layout::bringToFront>>}, {"sendToBack", guarded<dStep<&Layout::sendToBack>>},
+    {"alignLefts", guarded<dStep<&Layout::alignLefts>>}, {"makeSameSize", guarded<dStep<&Layout::makeSameSize>>},
+    {"grid", guarded<dGrid>}, {"save", guarded<dSave>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},
+    {"properties", guarded<dProperties>}, {"set", guarded<dSet>},
+    {nullptr, nullptr},
+};
+
+int appDesigner(lua_State* L) {
+    Form& form = checkForm(L, 1);
+    if (form.isClosed()) luaL_argerror(L, 1, "the form is closed");
+    lua_getfield(L, LUA_REGISTRYINDEX, kDesignersKey);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kDesignersKey);
+    }
+    const int table = lua_gettop(L);
+    lua_rawgetp(L, table, &form);
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 1);
+    auto* box = static_cast<DesignerBox*>(lua_newuserdatauv(L, sizeof(DesignerBox), 0));
+    box->designer = nullptr;
+    if (luaL_newmetatable(L, kDesignerMeta)) {
+        lua_newtable(L);
+        luaL_setfuncs(L, kDesignerMethods, 0);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, dGc);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    box->designer = new Designer(RefPtr<Form>(&form));
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, table, &form);
+    return 1;
+}
+
+} // namespace
+
+void addAppDesigner(lua_State* L) {
+    lua_pushcfunction(L, guarded<appDesigner>);
+    lua_setfield(L, -2, "designer");
+}
+
+} // namespace host::binding
