@@ -41,7 +41,13 @@ function(quillon_module NAME)
   cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${NAME} MODULE ${M_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${M_LIBS})
-  set_target_properties(${NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${QUILLON_MODULE_DIR})
+  set_target_properties(${NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${QUILLON_MODULE_DIR}
+    INSTALL_RPATH "$ORIGIN/../..")
+  # Every module outside tests/ is installed; test controls stay in the build tree.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+  if(NOT in_tests EQUAL 0)
+    install(TARGETS ${NAME} LIBRARY DESTINATION ${QUILLON_INSTALL_MODULEDIR})
+  endif()
 endfunction()
 
 # quillon_fuzzer(<name> SOURCES <files…> [LIBS <targets…>])

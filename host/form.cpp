@@ -136,9 +136,11 @@ std::vector<std::string> modulePath() {
         }
         return out;
     }
-#ifdef QUILLON_INSTALLED_MODULE_DIR
-    out.emplace_back(QUILLON_INSTALLED_MODULE_DIR);
-#endif
+    // An installed host never reaches back into the tree it was built in.
+    if (auto installed = plat::res::installedModuleDir(); !installed.empty()) {
+        out.push_back(std::move(installed));
+        return out;
+    }
 #ifdef QUILLON_BUILD_MODULE_DIR
     out.emplace_back(QUILLON_BUILD_MODULE_DIR);
 #endif

@@ -206,14 +206,16 @@ bool formNewIndex(lua_State* L, Form& form, const std::string& key, int valueIdx
 
 void runCodeBehind(lua_State* L, Form* form, int formIdx, const std::string& path) {
     setFormGlobals(L, *form, formIdx);
+    // A form opened for design is a document, not a program: a file someone sent is looked at without
+    // running any of its code, not even the top level of its code-behind.
+    if (form->designMode()) return;
     const std::string code = siblingPath(path, ".lua");
     std::error_code ec;
     if (std::filesystem::exists(code, ec)) {
         if (luaL_loadfilex(L, code.c_str(), "t") != LUA_OK) lua_error(L);
         lua_call(L, 0, 0);
     }
-    // Load is a run-time event: a form opened for design gets its code but not its start-up.
-    if (!form->designMode()) callGlobal(L, form->name() + "_Load", 0, 0);
+    callGlobal(L, form->name() + "_Load", 0, 0);
 }
 
 int codeBehindEntry(lua_State* L) {

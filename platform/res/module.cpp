@@ -90,6 +90,11 @@ std::vector<std::string> searchDirs() {
             rest.remove_prefix(colon + 1);
         }
     }
+    // An installed library never reaches back into the tree it was built in.
+    if (auto installed = installedModuleDir(); !installed.empty()) {
+        dirs.push_back(std::move(installed));
+        return dirs;
+    }
 #ifdef QUILLON_BUILD_MODULE_DIR
     dirs.emplace_back(QUILLON_BUILD_MODULE_DIR);
 #endif
@@ -256,6 +261,18 @@ const ResourceTable* resourceTableOf(HMODULE module) {
     std::lock_guard lock(t.mutex);
     Slot* s = lookup(t, module);
     return s ? s->table : nullptr;
+}
+
+std::string installedModuleDir() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&installedModuleDir), &info) || !info.dli_fname) return {};
+    std::string lib = info.dli_fname;
+    const auto slash = lib.rfind('/');
+    if (slash == std::string::npos) return {};
+    std::string dir = lib.substr(0, slash) + "/quillon/modules";
+    struct stat st{};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return dir;
 }
 
 } // namespace plat::res
