@@ -106,7 +106,7 @@ bool nextEntry(Search& s, FoundEntry& out)
     return false;
 }
 
-// Splits "C:\dir\*.txt" into the native folder and the pattern; a specification naming a folder
+// Splits "C:\dir\*.txt" into the native folder and the pattern; a path naming a folder
 // itself ("C:\dir") searches for that folder's entry, as the C library does.
 DWORD splitSpec(std::string_view spec, std::string& folder, std::string& pattern)
 {
@@ -267,7 +267,7 @@ int _findclose(std::intptr_t handle)
     return 0;
 }
 
-// Visits every match of a specification without handles (the listing and the benchmark's peers use it).
+// Visits every entry a wildcard path matches, without handles (the listing and the benchmark's peers use it).
 DWORD forEachMatch(std::string_view spec, const std::function<void(const FoundEntry&)>& visit)
 {
     std::unique_ptr<Search> s;

@@ -1,5 +1,5 @@
 #pragma once
-// The C library's first-match/next-match enumeration over a DOS search specification
+// The C library's first-match/next-match enumeration over a DOS path ending in a wildcard
 // ("C:\dir\*.txt"): attributes, write time, 64-bit size and name of every entry whose name matches
 // the wildcard. "." and ".." come first, except at a drive's root. Links report what they point to;
 // dangling links and loops are skipped, and so are names a DOS path cannot carry (a "\" in the name,
@@ -7,7 +7,7 @@
 // "not ready" rather than hang its caller.
 //
 // errno is set as the C library did: ENOENT when nothing matches or the folder is missing, EINVAL
-// for a bad specification or handle, EACCES for a folder that may not be read. The last error holds
+// for a bad path or handle, EACCES for a folder that may not be read. The last error holds
 // the platform's code.
 
 #include <cstdint>

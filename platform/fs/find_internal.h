@@ -1,6 +1,6 @@
 #pragma once
 // Shared between the enumeration and the listing behind LB_DIR: one matched entry and a walk over
-// all matches of a specification without a handle.
+// every entry a wildcard path matches, without a handle.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 // The directory listing behind the list box's LB_DIR and the combo box's CB_DIR: the item strings
-// for a search specification and the DDL_ flags, in the order a list box shows them.
+// for a path with its wildcard and the DDL_ flags, in the order a list box shows them.
 //
 //   files        "name.ext" as on disk
 //   directories  "[name]"; "[..]" except at a drive's root; never "[.]"
@@ -43,7 +43,7 @@ struct DirListing {
     DWORD error = 0;
 };
 
-// `spec` is a DOS or native search specification ("C:\src\*.*", "*.txt", "C:\src"); a folder
+// `spec` is a DOS or native path, usually ending in a wildcard ("C:\src\*.*", "*.txt", "C:\src"); a folder
 // without a pattern lists everything in it.
 DirListing dirListing(std::string_view spec, UINT ddlFlags);
 

@@ -12,7 +12,7 @@
 // - The style is read at WM_CREATE (a superclass may change it in WM_NCCREATE) and the selection,
 //   sort and notify bits again on WM_STYLECHANGED.
 // - Bad indexes answer LB_ERR and change nothing.
-// - LB_DIR (wParam the DDL_ mask, lParam the search specification) adds what the file system's
+// - LB_DIR (wParam the DDL_ mask, lParam the path and wildcard to list) adds what the file system's
 //   directory listing gives ("[dir]", "[..]", "[-c-]", "name.ext"), as LB_ADDSTRING would, and answers
 //   the index of the last item added; LB_ERR when nothing was added (a folder that cannot be listed,
 //   nothing matching) or for a list without strings. DDL_POSTMSGS changes nothing: the list fills at once.

@@ -39,7 +39,7 @@ TEST(DirPath, CleaningTakesDriveListTexts)
     for (const auto& c : cases) EXPECT_EQ(cleanPathText(c.in), c.out) << c.in;
 }
 
-TEST(DirPath, DepthRootAndSpecification)
+TEST(DirPath, DepthRootAndListingRequest)
 {
     struct Case {
         const char* path;
