@@ -158,7 +158,7 @@ const Font& CPanelCtrlBase::captionFont()
 {
     const com::FontDesc desc = font() ? font()->desc() : com::FontDesc{};
     if (!m_fontMade || !(desc == m_fontDesc)) {
-        m_font = drawingFont(desc);
+        m_font = frame::drawingFont(desc);
         m_fontDesc = desc;
         m_fontMade = true;
     }

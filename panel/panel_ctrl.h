@@ -21,7 +21,7 @@
 #include "platform/gfx/bitmap.h"
 #include "panel/design_rects.h"
 #include "panel/insets.h"
-#include "panel/panel_font.h"
+#include "frame/font_shortcuts.h"
 #include "panel/panel_paint.h"
 #include "panel/rect_drag.h"
 
@@ -89,7 +89,7 @@ protected:
     std::array<std::uint32_t, 6> m_colors{};
     std::int16_t m_fontStyle = 0;
     bool m_fontTransparent = true;
-    FontShortcuts m_fontShortcuts{*this};
+    frame::FontShortcuts m_fontShortcuts{*this};
 
 private:
     void writeBack(const RectDrag::Result& r);

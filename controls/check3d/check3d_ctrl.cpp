@@ -153,47 +153,19 @@ RefPtr<IPictureDisp> CKv3dCheckCtrl::pictureGreyed()
 
 // ---- font shortcuts (readable at run time only) -------------------------------------------------------
 
-plat::com::FontDesc CKv3dCheckCtrl::fontDesc()
-{
-    const auto f = font();
-    return f ? f->desc() : plat::com::FontDesc{};
-}
+std::string CKv3dCheckCtrl::fontName() { return m_fontShortcuts.name(); }
+float CKv3dCheckCtrl::fontSize() { return m_fontShortcuts.size(); }
+bool CKv3dCheckCtrl::fontBold() { return m_fontShortcuts.bold(); }
+bool CKv3dCheckCtrl::fontItalic() { return m_fontShortcuts.italic(); }
+bool CKv3dCheckCtrl::fontStrikethru() { return m_fontShortcuts.strikethru(); }
+bool CKv3dCheckCtrl::fontUnderline() { return m_fontShortcuts.underline(); }
 
-void CKv3dCheckCtrl::setFontDesc(const plat::com::FontDesc& d, DISPID id)
-{
-    if (auto f = font()) {
-        f->setDesc(d);
-    } else {
-        setFont(plat::com::createFont(d));
-    }
-    changed(id);
-}
-
-void CKv3dCheckCtrl::runTimeOnly() const
-{
-    if (designMode()) raiseError(static_cast<int>(HostError::GetNotSupportedAtDesignTime));
-}
-
-std::string CKv3dCheckCtrl::fontName() { runTimeOnly(); return fontDesc().name; }
-float CKv3dCheckCtrl::fontSize() { runTimeOnly(); return static_cast<float>(fontDesc().size.scaled) / 10000.0f; }
-bool CKv3dCheckCtrl::fontBold() { runTimeOnly(); return fontDesc().bold(); }
-bool CKv3dCheckCtrl::fontItalic() { runTimeOnly(); return fontDesc().italic; }
-bool CKv3dCheckCtrl::fontStrikethru() { runTimeOnly(); return fontDesc().strikethrough; }
-bool CKv3dCheckCtrl::fontUnderline() { runTimeOnly(); return fontDesc().underline; }
-
-void CKv3dCheckCtrl::setFontName(std::string v) { auto d = fontDesc(); d.name = std::move(v); setFontDesc(d, dispid::FontName); }
-void CKv3dCheckCtrl::setFontSize(float v)
-{
-    // The font holds its size as currency (points scaled by 10000).
-    if (!(v > 0) || v > 2048) invalid();
-    auto d = fontDesc();
-    d.size.scaled = std::llround(static_cast<double>(v) * 10000.0);
-    setFontDesc(d, dispid::FontSize);
-}
-void CKv3dCheckCtrl::setFontBold(bool v) { auto d = fontDesc(); d.weight = v ? 700 : 400; setFontDesc(d, dispid::FontBold); }
-void CKv3dCheckCtrl::setFontItalic(bool v) { auto d = fontDesc(); d.italic = v; setFontDesc(d, dispid::FontItalic); }
-void CKv3dCheckCtrl::setFontStrikethru(bool v) { auto d = fontDesc(); d.strikethrough = v; setFontDesc(d, dispid::FontStrikethru); }
-void CKv3dCheckCtrl::setFontUnderline(bool v) { auto d = fontDesc(); d.underline = v; setFontDesc(d, dispid::FontUnderline); }
+void CKv3dCheckCtrl::setFontName(std::string v) { m_fontShortcuts.setName(std::move(v), dispid::FontName); }
+void CKv3dCheckCtrl::setFontSize(float v) { m_fontShortcuts.setSize(v, dispid::FontSize); }
+void CKv3dCheckCtrl::setFontBold(bool v) { m_fontShortcuts.setBold(v, dispid::FontBold); }
+void CKv3dCheckCtrl::setFontItalic(bool v) { m_fontShortcuts.setItalic(v, dispid::FontItalic); }
+void CKv3dCheckCtrl::setFontStrikethru(bool v) { m_fontShortcuts.setStrikethru(v, dispid::FontStrikethru); }
+void CKv3dCheckCtrl::setFontUnderline(bool v) { m_fontShortcuts.setUnderline(v, dispid::FontUnderline); }
 
 // ---------------------------------------------------------------------------------------------------
 // Value rules

@@ -7,6 +7,7 @@
 // Files: check3d_ctrl.cpp (properties, value rules, persistence), check3d_paint.cpp (owner-draw
 // painting), check3d_members.cpp (identity, member table, pages), check3d_module.cpp (entry points).
 
+#include "frame/font_shortcuts.h"
 #include "frame/suite_ctrl_base.h"
 #include "platform/gfx/geometry.h"
 #include "runtime/picture_holder.h"
@@ -152,9 +153,7 @@ private:
     void setDataOf(int i, std::string v);
     plat::com::RefPtr<plat::com::IPictureDisp> pictureOf(int i);
     void setPictureOf(int i, plat::com::RefPtr<plat::com::IPictureDisp> p);
-    plat::com::FontDesc fontDesc();
-    void setFontDesc(const plat::com::FontDesc& d, plat::com::DISPID id);
-    void runTimeOnly() const;
+    frame::FontShortcuts m_fontShortcuts{*this};
     [[noreturn]] void invalid() const;
 
     // painting helpers

@@ -239,45 +239,19 @@ void CKvKeyCtrl::setPictureOf(int i, RefPtr<IPictureDisp> p)
 
 // ---- font shortcuts (readable at run time only) -------------------------------------------------------
 
-plat::com::FontDesc CKvKeyCtrl::fontDesc()
-{
-    const auto f = font();
-    return f ? f->desc() : plat::com::FontDesc{};
-}
+std::string CKvKeyCtrl::fontName() { return m_fontShortcuts.name(); }
+float CKvKeyCtrl::fontSize() { return m_fontShortcuts.size(); }
+bool CKvKeyCtrl::fontBold() { return m_fontShortcuts.bold(); }
+bool CKvKeyCtrl::fontItalic() { return m_fontShortcuts.italic(); }
+bool CKvKeyCtrl::fontStrikethru() { return m_fontShortcuts.strikethru(); }
+bool CKvKeyCtrl::fontUnderline() { return m_fontShortcuts.underline(); }
 
-void CKvKeyCtrl::setFontDesc(const plat::com::FontDesc& d, DISPID id)
-{
-    if (auto f = font()) {
-        f->setDesc(d);
-    } else {
-        setFont(plat::com::createFont(d));
-    }
-    changed(id);
-}
-
-void CKvKeyCtrl::runTimeOnly() const
-{
-    if (designMode()) raiseError(static_cast<int>(HostError::GetNotSupportedAtDesignTime));
-}
-
-std::string CKvKeyCtrl::fontName() { runTimeOnly(); return fontDesc().name; }
-float CKvKeyCtrl::fontSize() { runTimeOnly(); return static_cast<float>(fontDesc().size.scaled) / 10000.0f; }
-bool CKvKeyCtrl::fontBold() { runTimeOnly(); return fontDesc().bold(); }
-bool CKvKeyCtrl::fontItalic() { runTimeOnly(); return fontDesc().italic; }
-bool CKvKeyCtrl::fontStrikethru() { runTimeOnly(); return fontDesc().strikethrough; }
-bool CKvKeyCtrl::fontUnderline() { runTimeOnly(); return fontDesc().underline; }
-void CKvKeyCtrl::setFontName(std::string v) { auto d = fontDesc(); d.name = std::move(v); setFontDesc(d, dispid::FontName); }
-void CKvKeyCtrl::setFontSize(float v)
-{
-    if (!(v > 0) || v > 2048) invalid();
-    auto d = fontDesc();
-    d.size.scaled = std::llround(static_cast<double>(v) * 10000.0);
-    setFontDesc(d, dispid::FontSize);
-}
-void CKvKeyCtrl::setFontBold(bool v) { auto d = fontDesc(); d.weight = v ? 700 : 400; setFontDesc(d, dispid::FontBold); }
-void CKvKeyCtrl::setFontItalic(bool v) { auto d = fontDesc(); d.italic = v; setFontDesc(d, dispid::FontItalic); }
-void CKvKeyCtrl::setFontStrikethru(bool v) { auto d = fontDesc(); d.strikethrough = v; setFontDesc(d, dispid::FontStrikethru); }
-void CKvKeyCtrl::setFontUnderline(bool v) { auto d = fontDesc(); d.underline = v; setFontDesc(d, dispid::FontUnderline); }
+void CKvKeyCtrl::setFontName(std::string v) { m_fontShortcuts.setName(std::move(v), dispid::FontName); }
+void CKvKeyCtrl::setFontSize(float v) { m_fontShortcuts.setSize(v, dispid::FontSize); }
+void CKvKeyCtrl::setFontBold(bool v) { m_fontShortcuts.setBold(v, dispid::FontBold); }
+void CKvKeyCtrl::setFontItalic(bool v) { m_fontShortcuts.setItalic(v, dispid::FontItalic); }
+void CKvKeyCtrl::setFontStrikethru(bool v) { m_fontShortcuts.setStrikethru(v, dispid::FontStrikethru); }
+void CKvKeyCtrl::setFontUnderline(bool v) { m_fontShortcuts.setUnderline(v, dispid::FontUnderline); }
 
 // ---------------------------------------------------------------------------------------------------
 // Input

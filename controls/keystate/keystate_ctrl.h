@@ -7,6 +7,7 @@
 // keystate_paint.cpp (owner-draw painting), keystate_members.cpp (identity, member table, pages),
 // keystate_module.cpp (entry points, the exported timer procedure, the timer's end at unload).
 
+#include "frame/font_shortcuts.h"
 #include "frame/suite_ctrl_base.h"
 #include "platform/gfx/geometry.h"
 #include "runtime/picture_holder.h"
@@ -130,9 +131,7 @@ private:
     void setColorOf(int i, std::uint32_t v);
     plat::com::RefPtr<plat::com::IPictureDisp> pictureOf(int i);
     void setPictureOf(int i, plat::com::RefPtr<plat::com::IPictureDisp> p);
-    plat::com::FontDesc fontDesc();
-    void setFontDesc(const plat::com::FontDesc& d, plat::com::DISPID id);
-    void runTimeOnly() const;
+    frame::FontShortcuts m_fontShortcuts{*this};
     [[noreturn]] void invalid() const;
     // Writes Value into the key's toggle state.
     void writeKey();

@@ -1,21 +1,21 @@
 #pragma once
-// The stock font as the panel controls use it: a drawing font made from the font object, and the
-// FontName … FontUnderline shortcuts into it (readable at run time only, as the stock font's own
-// browser entry serves design time).
+// The stock font as controls use it: a drawing font made from the font object, and the FontName …
+// FontUnderline shortcuts into it (readable at run time only, as the stock font's own browser entry
+// serves design time). One copy for every control that offers the shortcuts.
 
 #include "frame/suite_ctrl_base.h"
 #include "platform/gfx/font.h"
 
 #include <string>
 
-namespace panel {
+namespace frame {
 
 // The font object's description as a drawing font at the display's resolution.
 plat::Font drawingFont(const plat::com::FontDesc& d);
 
 class FontShortcuts {
 public:
-    explicit FontShortcuts(frame::CSuiteCtrlBase& control) : m_control(control) {}
+    explicit FontShortcuts(CSuiteCtrlBase& control) : m_control(control) {}
 
     std::string name() const;
     float size() const;
@@ -36,7 +36,7 @@ private:
     plat::com::FontDesc read() const;
     void write(const plat::com::FontDesc& d, plat::com::DISPID id);
 
-    frame::CSuiteCtrlBase& m_control;
+    CSuiteCtrlBase& m_control;
 };
 
-} // namespace panel
+} // namespace frame

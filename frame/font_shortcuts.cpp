@@ -1,10 +1,10 @@
-#include "panel/panel_font.h"
+#include "frame/font_shortcuts.h"
 
 #include "runtime/units.h"
 
 #include <cmath>
 
-namespace panel {
+namespace frame {
 
 using plat::com::FontDesc;
 using plat::com::HostError;
@@ -40,7 +40,7 @@ void FontShortcuts::write(const FontDesc& d, plat::com::DISPID id)
 }
 
 namespace {
-FontDesc current(frame::CSuiteCtrlBase& c)
+FontDesc current(CSuiteCtrlBase& c)
 {
     const auto f = c.font();
     return f ? f->desc() : FontDesc{};
@@ -93,4 +93,4 @@ void FontShortcuts::setUnderline(bool v, plat::com::DISPID id)
     write(d, id);
 }
 
-} // namespace panel
+} // namespace frame
