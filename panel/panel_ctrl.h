@@ -17,11 +17,11 @@
 //   WM_SETCURSOR      the design cursor of the zone under the pointer
 //   WM_DESTROY        the window's design rectangles removed
 
+#include "frame/font_shortcuts.h"
 #include "frame/suite_ctrl_base.h"
 #include "platform/gfx/bitmap.h"
 #include "panel/design_rects.h"
 #include "panel/insets.h"
-#include "frame/font_shortcuts.h"
 #include "panel/panel_paint.h"
 #include "panel/rect_drag.h"
 

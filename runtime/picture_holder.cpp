@@ -53,9 +53,10 @@ std::int16_t CKvPictureHolder::type() const
     return m_picture ? m_picture->pictureType() : plat::com::PICTYPE_UNINITIALIZED;
 }
 
-bool CKvPictureHolder::isBlank() const
+bool isBlankPicture(const plat::com::IPictureDisp* picture)
 {
-    const auto t = type();
+    if (!picture) return true;
+    const auto t = picture->pictureType();
     return t == plat::com::PICTYPE_UNINITIALIZED || t == plat::com::PICTYPE_NONE;
 }
 

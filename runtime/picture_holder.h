@@ -19,6 +19,9 @@ namespace rt {
 enum HorizontalAlign : int { kAlignLeft = 0, kAlignRight = 1, kAlignHCenter = 2 };
 enum VerticalAlign : int { kAlignTop = 0, kAlignBottom = 1, kAlignVCenter = 2 };
 
+// True when a picture has nothing to draw: none at all, or an empty or uninitialised one.
+bool isBlankPicture(const plat::com::IPictureDisp* picture);
+
 class CKvPictureHolder {
 public:
     // Holds nothing: the type reads as uninitialised until a picture or an empty one is set.
@@ -31,7 +34,7 @@ public:
     // PICTYPE_UNINITIALIZED when nothing is held.
     std::int16_t type() const;
     // True when there is nothing to draw (nothing held, an empty or uninitialised picture).
-    bool isBlank() const;
+    bool isBlank() const { return isBlankPicture(m_picture.get()); }
     // Size at the resolution of `dc` (the display for null).
     plat::Size pixelSize(const plat::Dc* dc) const;
 

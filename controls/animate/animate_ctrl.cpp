@@ -4,6 +4,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/ui/window.h"
+#include "runtime/picture_holder.h"
 #include "scheduler/tick_scheduler.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ using plat::com::IPictureDisp;
 using plat::com::RefPtr;
 
 namespace {
-bool blank(const RefPtr<IPictureDisp>& p)
-{
-    return !p || p->pictureType() == plat::com::PICTYPE_NONE || p->pictureType() == plat::com::PICTYPE_UNINITIALIZED;
-}
+bool blank(const RefPtr<IPictureDisp>& p) { return rt::isBlankPicture(p.get()); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
