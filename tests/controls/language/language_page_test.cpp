@@ -17,9 +17,12 @@
 #include "platform/ui/modal_answer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 using namespace zblang;
 using plat::com::Variant;
@@ -33,7 +36,8 @@ struct PageOnForm : ::testing::Test {
 
     void SetUp() override
     {
-        rc = ::testing::TempDir() + "page.rc";
+        // One file per process: the page tests run with and without the editor at the same time.
+        rc = ::testing::TempDir() + "page-" + std::to_string(::getpid()) + ".rc";
         std::ofstream(rc, std::ios::binary) << "// x\r\n\tIDS_DEFAULT + 1\t\"One\\tTab\"\r\n";
         host::Form::Options options;
         options.name = "PageForm";
@@ -46,6 +50,7 @@ struct PageOnForm : ::testing::Test {
         form->add("QTESTCTL.TestCtlCtrl.1", "A", {}, 3);
         design = &form->add("ZBLANG.ZbLang2Ctrl.1", "Z", {});
     }
+    void TearDown() override { std::remove(rc.c_str()); }
     LangPageModel model() { return LangPageModel(plat::com::RefPtr<plat::com::IDispatch>(design->control()), enumerateForm(plat::com::queryInterface<plat::com::IUnknown>(form.get()))); }
 };
 
