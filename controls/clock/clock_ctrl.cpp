@@ -423,48 +423,19 @@ void CKvClockCtrl::setScaleMode(std::int16_t v)
 
 // ---- font shortcuts ----------------------------------------------------------------------------------
 
-plat::com::FontDesc CKvClockCtrl::fontDesc()
-{
-    const auto f = font();
-    return f ? f->desc() : plat::com::FontDesc{};
-}
+std::string CKvClockCtrl::fontName() { return m_fontShortcuts.name(); }
+float CKvClockCtrl::fontSize() { return m_fontShortcuts.size(); }
+bool CKvClockCtrl::fontBold() { return m_fontShortcuts.bold(); }
+bool CKvClockCtrl::fontItalic() { return m_fontShortcuts.italic(); }
+bool CKvClockCtrl::fontStrikethru() { return m_fontShortcuts.strikethru(); }
+bool CKvClockCtrl::fontUnderline() { return m_fontShortcuts.underline(); }
 
-void CKvClockCtrl::setFontDesc(const plat::com::FontDesc& d, DISPID id)
-{
-    if (auto f = font()) {
-        f->setDesc(d);
-    } else {
-        setFont(plat::com::createFont(d));
-    }
-    propertyChanged(id);
-}
-
-#define KVCLOCK_RUN_ONLY()                                                                                   \
-    do {                                                                                                     \
-        if (!runMode()) raiseError(static_cast<int>(HostError::GetNotSupportedAtDesignTime));              \
-    } while (0)
-
-std::string CKvClockCtrl::fontName() { KVCLOCK_RUN_ONLY(); return fontDesc().name; }
-float CKvClockCtrl::fontSize() { KVCLOCK_RUN_ONLY(); return static_cast<float>(fontDesc().size.scaled) / 10000.0f; }
-bool CKvClockCtrl::fontBold() { KVCLOCK_RUN_ONLY(); return fontDesc().bold(); }
-bool CKvClockCtrl::fontItalic() { KVCLOCK_RUN_ONLY(); return fontDesc().italic; }
-bool CKvClockCtrl::fontStrikethru() { KVCLOCK_RUN_ONLY(); return fontDesc().strikethrough; }
-bool CKvClockCtrl::fontUnderline() { KVCLOCK_RUN_ONLY(); return fontDesc().underline; }
-#undef KVCLOCK_RUN_ONLY
-
-void CKvClockCtrl::setFontName(std::string v) { auto d = fontDesc(); d.name = std::move(v); setFontDesc(d, dispid::FontName); }
-void CKvClockCtrl::setFontSize(float v)
-{
-    // The font holds its size as currency (points scaled by 10000).
-    if (!(v > 0) || v > 2048) invalid();
-    auto d = fontDesc();
-    d.size.scaled = std::llround(static_cast<double>(v) * 10000.0);
-    setFontDesc(d, dispid::FontSize);
-}
-void CKvClockCtrl::setFontBold(bool v) { auto d = fontDesc(); d.weight = v ? 700 : 400; setFontDesc(d, dispid::FontBold); }
-void CKvClockCtrl::setFontItalic(bool v) { auto d = fontDesc(); d.italic = v; setFontDesc(d, dispid::FontItalic); }
-void CKvClockCtrl::setFontStrikethru(bool v) { auto d = fontDesc(); d.strikethrough = v; setFontDesc(d, dispid::FontStrikethru); }
-void CKvClockCtrl::setFontUnderline(bool v) { auto d = fontDesc(); d.underline = v; setFontDesc(d, dispid::FontUnderline); }
+void CKvClockCtrl::setFontName(std::string v) { m_fontShortcuts.setName(std::move(v), dispid::FontName); }
+void CKvClockCtrl::setFontSize(float v) { m_fontShortcuts.setSize(v, dispid::FontSize); }
+void CKvClockCtrl::setFontBold(bool v) { m_fontShortcuts.setBold(v, dispid::FontBold); }
+void CKvClockCtrl::setFontItalic(bool v) { m_fontShortcuts.setItalic(v, dispid::FontItalic); }
+void CKvClockCtrl::setFontStrikethru(bool v) { m_fontShortcuts.setStrikethru(v, dispid::FontStrikethru); }
+void CKvClockCtrl::setFontUnderline(bool v) { m_fontShortcuts.setUnderline(v, dispid::FontUnderline); }
 
 // ---------------------------------------------------------------------------------------------------
 // Boxes

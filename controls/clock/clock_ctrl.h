@@ -9,6 +9,7 @@
 // clock_paint.cpp (back buffer, digital boxes, captions, face, hands), clock_module.cpp (member
 // table, identity), clock_module.cpp (module entry points).
 
+#include "frame/font_shortcuts.h"
 #include "frame/suite_ctrl_base.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/sys/clock.h"
@@ -168,8 +169,7 @@ private:
     void setAlarmOf(Part p, std::int16_t v);
     void setColorOf(int i, std::uint32_t v);
     void boxChanged(plat::com::DISPID id);
-    plat::com::FontDesc fontDesc();
-    void setFontDesc(const plat::com::FontDesc& d, plat::com::DISPID id);
+    frame::FontShortcuts m_fontShortcuts{*this};
     [[noreturn]] void invalid() const;
 
     // The control's width (or height) in ScaleMode units.

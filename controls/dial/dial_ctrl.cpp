@@ -351,50 +351,19 @@ void CKvDialCtrl::setMinValue(std::int32_t v)
 
 // ---- font shortcuts (readable at run time only) ------------------------------------------------------
 
-com::FontDesc CKvDialCtrl::fontDesc()
-{
-    if (!ambientUserMode()) raiseError(static_cast<int>(HostError::GetNotSupportedAtDesignTime));
-    const auto f = font();
-    return f ? f->desc() : com::FontDesc{};
-}
+std::string CKvDialCtrl::fontName() { return m_fontShortcuts.name(); }
+float CKvDialCtrl::fontSize() { return m_fontShortcuts.size(); }
+bool CKvDialCtrl::fontBold() { return m_fontShortcuts.bold(); }
+bool CKvDialCtrl::fontItalic() { return m_fontShortcuts.italic(); }
+bool CKvDialCtrl::fontStrikethru() { return m_fontShortcuts.strikethru(); }
+bool CKvDialCtrl::fontUnderline() { return m_fontShortcuts.underline(); }
 
-void CKvDialCtrl::setFontDesc(const com::FontDesc& d, DISPID id)
-{
-    if (auto f = font()) {
-        f->setDesc(d);
-    } else {
-        setFont(com::createFont(d));
-    }
-    changed(id);
-}
-
-namespace {
-com::FontDesc currentDesc(CKvDialCtrl& c)
-{
-    const auto f = c.font();
-    return f ? f->desc() : com::FontDesc{};
-}
-} // namespace
-
-std::string CKvDialCtrl::fontName() { return fontDesc().name; }
-float CKvDialCtrl::fontSize() { return static_cast<float>(fontDesc().size.scaled) / 10000.0f; }
-bool CKvDialCtrl::fontBold() { return fontDesc().bold(); }
-bool CKvDialCtrl::fontItalic() { return fontDesc().italic; }
-bool CKvDialCtrl::fontStrikethru() { return fontDesc().strikethrough; }
-bool CKvDialCtrl::fontUnderline() { return fontDesc().underline; }
-
-void CKvDialCtrl::setFontName(std::string v) { auto d = currentDesc(*this); d.name = std::move(v); setFontDesc(d, dispid::FontName); }
-void CKvDialCtrl::setFontSize(float v)
-{
-    if (!(v > 0) || v > 2048) invalid();
-    auto d = currentDesc(*this);
-    d.size.scaled = std::llround(static_cast<double>(v) * 10000.0);
-    setFontDesc(d, dispid::FontSize);
-}
-void CKvDialCtrl::setFontBold(bool v) { auto d = currentDesc(*this); d.weight = v ? 700 : 400; setFontDesc(d, dispid::FontBold); }
-void CKvDialCtrl::setFontItalic(bool v) { auto d = currentDesc(*this); d.italic = v; setFontDesc(d, dispid::FontItalic); }
-void CKvDialCtrl::setFontStrikethru(bool v) { auto d = currentDesc(*this); d.strikethrough = v; setFontDesc(d, dispid::FontStrikethru); }
-void CKvDialCtrl::setFontUnderline(bool v) { auto d = currentDesc(*this); d.underline = v; setFontDesc(d, dispid::FontUnderline); }
+void CKvDialCtrl::setFontName(std::string v) { m_fontShortcuts.setName(std::move(v), dispid::FontName); }
+void CKvDialCtrl::setFontSize(float v) { m_fontShortcuts.setSize(v, dispid::FontSize); }
+void CKvDialCtrl::setFontBold(bool v) { m_fontShortcuts.setBold(v, dispid::FontBold); }
+void CKvDialCtrl::setFontItalic(bool v) { m_fontShortcuts.setItalic(v, dispid::FontItalic); }
+void CKvDialCtrl::setFontStrikethru(bool v) { m_fontShortcuts.setStrikethru(v, dispid::FontStrikethru); }
+void CKvDialCtrl::setFontUnderline(bool v) { m_fontShortcuts.setUnderline(v, dispid::FontUnderline); }
 
 // ---------------------------------------------------------------------------------------------------
 // Persistence

@@ -10,6 +10,7 @@
 // (identity, member table, pages), dial_module.cpp (module entry points).
 
 #include "controls/dial/dial_geometry.h"
+#include "frame/font_shortcuts.h"
 #include "frame/suite_ctrl_base.h"
 #include "runtime/picture_holder.h"
 
@@ -158,8 +159,7 @@ private:
     bool hasWindow() const;
     std::int16_t keyShift() const;
 
-    plat::com::FontDesc fontDesc();
-    void setFontDesc(const plat::com::FontDesc& d, plat::com::DISPID id);
+    frame::FontShortcuts m_fontShortcuts{*this};
 
     // paint helpers (dial_paint.cpp)
     bool autoSizeToPicture(const plat::Rect& bounds);
