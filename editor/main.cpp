@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "editor/automation/server.h"
 #include "editor/model/rc_error.h"
 #include "editor/model/rc_project.h"
+#include "editor/test_seam/test_seam.h"
 #include "editor/windows/event_loop.h"
 #include "editor/windows/main_window.h"
 #include "editor/windows/save_prompt.h"
@@ -45,6 +47,7 @@ int usage() {
 int runEditor(tramlex::RcProject& project, bool automation, const std::string& file) {
     // The table windows and their dialogs are not built yet: questions get the unattended answers.
     tramlex::answerWithoutPerson(project);
+    const bool testHooks = tramlex::enableTestHooksIfAsked();
     tramlex::EditorWindow state;
     tramlex::MainWindow window(state);
     window.setCloseQuery([&] { return tramlex::confirmClose(project, window.hwnd()); });
@@ -64,6 +67,8 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
         state.visible = true;
         state.notify();
     }
+    std::optional<tramlex::TestSeam> seam;
+    if (serving && testHooks) seam.emplace(server.bus());
     if (serving) {
         server.watch([&loop] { loop.wake(); });
         if (server.dispatch() < 0) return 1;

@@ -8,12 +8,14 @@
 #include "platform/ui/internal.h"
 
 #include "platform/sys/clock.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/vkeys.h"
 
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <functional>
+#include <utility>
 
 namespace plat {
 
@@ -34,6 +36,27 @@ DWORD now32()
 }
 
 void installStepper();
+
+// The idle handler and the thread whose loops call it.
+struct Idle {
+    IdleHandler handler;
+    std::thread::id thread;
+};
+
+Idle& idle()
+{
+    static Idle i;
+    return i;
+}
+
+// True when the handler ran and may have queued something.
+bool runIdleHandler()
+{
+    Idle& i = idle();
+    if (!i.handler || i.thread != std::this_thread::get_id()) return false;
+    const IdleHandler h = i.handler; // it may replace itself
+    return h();
+}
 
 struct StepperInstaller {
     StepperInstaller() { installStepper(); }
@@ -207,6 +230,13 @@ DWORD getCurrentThreadId()
 
 namespace ui {
 
+IdleHandler setIdleHandler(IdleHandler handler)
+{
+    Idle& i = idle();
+    i.thread = std::this_thread::get_id();
+    return std::exchange(i.handler, std::move(handler));
+}
+
 void processSentMessages()
 {
     UiState& s = state();
@@ -370,6 +400,7 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
         } else if (const std::uint64_t next = earliestTimer(std::this_thread::get_id(), 0); next != UINT64_MAX) {
             timeout = next <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(next - now, 1000000));
         }
+        if (runIdleHandler()) continue;
         s.backend().waitForEvents(timeout);
     }
 }

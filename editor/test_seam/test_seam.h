@@ -1,0 +1,51 @@
+#pragma once
+// The editor's test seam: the interface org.quillon.Tramlex.Test on the editor's bus object, for
+// black-box tests that drive the real program as a user would and look at what it shows. It exists
+// only when the editor starts with QUILLON_TEST_HOOKS=1; then boxes and dialogs also show their
+// windows and wait for input on the headless back end (the test is the person at the screen).
+//
+//   Windows() -> s                          the window tree as JSON (introspection.h)
+//   Menu(u hwnd) -> s                       a menu bar as JSON
+//   Mouse(u hwnd, s action, i x, i y)       "click" or "dblclick" at client pixels
+//   Key(u vk, u shift)                      one key with 1 Shift, 2 Ctrl, 4 Alt held
+//   Type(s text)                            text as key presses
+//   Screenshot(u hwnd, s path) -> b         the window as a PNG file (an absolute path), true
+//
+// Mouse, Key and Type answer once the editor waits for input again, in its main loop or a modal one:
+// a click that opens a dialog answers when the dialog waits, a key that closes it when the loop
+// around it waits. Bad arguments are errors of the call (org.freedesktop.DBus.Error.InvalidArgs).
+
+#include <vector>
+
+typedef struct sd_bus sd_bus;
+typedef struct sd_bus_message sd_bus_message;
+typedef struct sd_bus_slot sd_bus_slot;
+
+namespace tramlex {
+
+// Reads QUILLON_TEST_HOOKS; when it is "1", makes the windowing layer driven by the test. Call before
+// the first window exists. Returns whether the hooks are on.
+bool enableTestHooksIfAsked();
+
+class TestSeam {
+public:
+    static constexpr const char* kInterface = "org.quillon.Tramlex.Test";
+
+    // Publishes the interface on the editor's object of `bus` and waits for the message loop's idle
+    // moments. Throws std::runtime_error when the bus refuses the object.
+    explicit TestSeam(sd_bus* bus);
+    // Answers the input calls still waiting (the editor is ending; it will not wait again).
+    ~TestSeam();
+    TestSeam(const TestSeam&) = delete;
+    TestSeam& operator=(const TestSeam&) = delete;
+
+private:
+    friend struct TestSeamCalls;
+    bool answerWaiting();
+
+    sd_bus* m_bus = nullptr;
+    sd_bus_slot* m_slot = nullptr;
+    std::vector<sd_bus_message*> m_waiting;  // input calls answered at the next idle moment
+};
+
+}  // namespace tramlex
