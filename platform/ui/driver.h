@@ -17,8 +17,8 @@ void setDrivenByTest(bool driven);
 bool drivenByTest();
 
 // Called on the thread that installed it whenever that thread's getMessage has nothing left to hand out
-// (posted messages, input, paints and due timers all taken) and is about to wait: the program's main
-// loop or any modal loop inside it. Answering true says the handler may have queued something, so the
+// (posted messages, input, paints and due timers all taken) and is about to wait, or on virtual time to
+// skip ahead to its next timer: the program's main loop or any modal loop inside it. Answering true says the handler may have queued something, so the
 // queue is looked at again before waiting. An empty function removes it. Returns the previous handler.
 using IdleHandler = std::function<bool()>;
 IdleHandler setIdleHandler(IdleHandler handler);

@@ -386,6 +386,8 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
             return msg.message == WM_QUIT ? 0 : 1;
         }
         flushSurfaces();
+        // Nothing left to hand out: the thread waits (or, on virtual time, skips to its next timer).
+        if (runIdleHandler()) continue;
         sys::Clock& clock = sys::Clock::instance();
         const std::uint64_t now = clock.now();
         int timeout = -1;
@@ -400,7 +402,6 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
         } else if (const std::uint64_t next = earliestTimer(std::this_thread::get_id(), 0); next != UINT64_MAX) {
             timeout = next <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(next - now, 1000000));
         }
-        if (runIdleHandler()) continue;
         s.backend().waitForEvents(timeout);
     }
 }

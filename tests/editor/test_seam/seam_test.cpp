@@ -1,0 +1,277 @@
+// The real tramlex program driven from outside through org.quillon.Tramlex.Test, as a user would drive
+// it, on the private session bus this test runs on (dbus-run-session). QUILLON_TRAMLEX names the program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/ui/vkeys.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr const char* kName = "org.quillon.Tramlex";
+constexpr const char* kPath = "/org/quillon/Tramlex/RCInterface";
+constexpr const char* kRc = "org.quillon.Tramlex.RCInterface";
+constexpr const char* kSeam = "org.quillon.Tramlex.Test";
+constexpr unsigned kAlt = 4;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One editor process and a client connection to it. The editor ends with the test: Terminate, else a
+// signal.
+class Editor {
+public:
+    Editor(bool hooks, const fs::path& file) {
+        EXPECT_EQ(sd_bus_open_user(&m_bus), 0);
+        const char* program = std::getenv("QUILLON_TRAMLEX");
+        EXPECT_NE(program, nullptr) << "QUILLON_TRAMLEX names the program";
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::setenv("QUILLON_BACKEND", "headless", 1);
+            if (hooks) ::setenv("QUILLON_TEST_HOOKS", "1", 1);
+            else ::unsetenv("QUILLON_TEST_HOOKS");
+            ::execl(program, program, file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        waitForName();
+    }
+    ~Editor() {
+        if (m_pid > 0) {
+            sd_bus_call_method(m_bus, kName, kPath, kRc, "Terminate", nullptr, nullptr, "");
+            if (!exited(std::chrono::seconds(10))) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, nullptr, 0);
+            }
+        }
+        sd_bus_flush_close_unref(m_bus);
+    }
+
+    // A call's reply, or its error name and text.
+    struct Reply {
+        sd_bus_message* message = nullptr;
+        std::string error;
+        std::string text;
+        ~Reply() { sd_bus_message_unref(message); }
+        std::string string() {
+            const char* s = "";
+            EXPECT_GE(sd_bus_message_read(message, "s", &s), 0);
+            return s;
+        }
+    };
+    template <typename... Args>
+    std::unique_ptr<Reply> call(const char* iface, const char* method, const char* signature, Args... args) {
+        auto reply = std::make_unique<Reply>();
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        if (sd_bus_call_method(m_bus, kName, kPath, iface, method, &error, &reply->message, signature, args...) < 0) {
+            reply->error = error.name ? error.name : "?";
+            reply->text = error.message ? error.message : "";
+        }
+        sd_bus_error_free(&error);
+        return reply;
+    }
+    // A seam call that must succeed.
+    template <typename... Args>
+    std::unique_ptr<Reply> seam(const char* method, const char* signature, Args... args) {
+        auto reply = call(kSeam, method, signature, args...);
+        EXPECT_EQ(reply->error, "") << method << ": " << reply->text;
+        return reply;
+    }
+
+    json windows() {
+        auto reply = seam("Windows", "");
+        return reply->message ? json::parse(reply->string()) : json::array();
+    }
+    // The first window of a class (and caption), or null.
+    json window(const std::string& cls, const std::string& text = {}) {
+        for (const json& w : windows())
+            if (w["class"] == cls && (text.empty() || w["text"] == text)) return w;
+        return nullptr;
+    }
+    json childrenOf(std::uint32_t parent) {
+        json out = json::array();
+        for (const json& w : windows())
+            if (w["parent"] == parent) out.push_back(w);
+        return out;
+    }
+    void click(const json& w) {
+        const json& r = w["rect"];
+        const int x = (r[2].get<int>() - r[0].get<int>()) / 2;
+        const int y = (r[3].get<int>() - r[1].get<int>()) / 2;
+        seam("Mouse", "usii", w["hwnd"].get<std::uint32_t>(), "click", x, y);
+    }
+    void key(unsigned vk, unsigned shift = 0) { seam("Key", "uu", vk, shift); }
+
+    bool exited(std::chrono::seconds within) {
+        const auto until = std::chrono::steady_clock::now() + within;
+        // The editor ends on its own after the last window closes; ask the kernel, do not guess a time.
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+            if (r == m_pid) {
+                m_pid = -1;
+                m_status = status;
+                return true;
+            }
+            sd_bus_wait(m_bus, 50000);  // woken early by the name going away
+            sd_bus_process(m_bus, nullptr);
+        }
+        return false;
+    }
+    int status() const { return m_status; }
+
+private:
+    void waitForName() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) {
+            int has = 0;
+            sd_bus_message* reply = nullptr;
+            if (sd_bus_call_method(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   "NameHasOwner", nullptr, &reply, "s", kName) >= 0) {
+                sd_bus_message_read(reply, "b", &has);
+                sd_bus_message_unref(reply);
+            }
+            if (has) return;
+            int status = 0;
+            ASSERT_NE(::waitpid(m_pid, &status, WNOHANG), m_pid) << "the editor ended at start-up";
+            sd_bus_wait(m_bus, 20000);
+        }
+        FAIL() << "the editor never took its bus name";
+    }
+
+    sd_bus* m_bus = nullptr;
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
+class Seam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tramlex-seam-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(Seam, AbsentWithoutTheHooks) {
+    Editor editor(false, m_dir / "app.rc");
+    EXPECT_EQ(editor.call(kSeam, "Windows", "")->error, "org.freedesktop.DBus.Error.UnknownMethod");
+    auto introspected = editor.call("org.freedesktop.DBus.Introspectable", "Introspect", "");
+    ASSERT_EQ(introspected->error, "");
+    const std::string xml = introspected->string();
+    EXPECT_NE(xml.find(kRc), std::string::npos);
+    EXPECT_EQ(xml.find(kSeam), std::string::npos);
+}
+
+TEST_F(Seam, TheMainWindowItsPictureAndRefusedArguments) {
+    Editor editor(true, m_dir / "app.rc");
+    const json main = editor.window("TramlexMainWindow");
+    ASSERT_FALSE(main.is_null());
+    EXPECT_EQ(main["text"], "Quillon Resource Designer");
+    EXPECT_EQ(main["parent"], 0);
+    EXPECT_EQ(main["visible"], true);
+    EXPECT_EQ(main["active"], true);
+    EXPECT_EQ(main["state"], 0);
+    const std::uint32_t hwnd = main["hwnd"];
+
+    // A client's change of the window state shows in the tree at once.
+    auto set = editor.call("org.freedesktop.DBus.Properties", "Set", "ssv", kRc, "WindowState", "n", 2);
+    EXPECT_EQ(set->error, "") << set->text;
+    EXPECT_EQ(editor.window("TramlexMainWindow")["state"], 2);
+
+    const fs::path png = m_dir / "main.png";
+    auto shot = editor.seam("Screenshot", "us", hwnd, png.c_str());
+    int written = 0;
+    ASSERT_GE(sd_bus_message_read(shot->message, "b", &written), 0);
+    EXPECT_TRUE(written);
+    const std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    const json rect = editor.window("TramlexMainWindow")["rect"];
+    EXPECT_EQ(be32(16), rect[2].get<int>() - rect[0].get<int>());
+    EXPECT_EQ(be32(20), rect[3].get<int>() - rect[1].get<int>());
+
+    const std::string invalid = "org.freedesktop.DBus.Error.InvalidArgs";
+    EXPECT_EQ(editor.call(kSeam, "Mouse", "usii", 0x7FFF0001u, "click", 1, 1)->error, invalid);
+    EXPECT_EQ(editor.call(kSeam, "Mouse", "usii", hwnd, "press", 1, 1)->error, invalid);
+    EXPECT_EQ(editor.call(kSeam, "Key", "uu", 0u, 0u)->error, invalid);
+    EXPECT_EQ(editor.call(kSeam, "Key", "uu", 65u, 9u)->error, invalid);
+    EXPECT_EQ(editor.call(kSeam, "Screenshot", "us", hwnd, "relative.png")->error, invalid);
+    EXPECT_EQ(editor.call(kSeam, "Screenshot", "us", 0x7FFF0001u, png.c_str())->error, invalid);
+    EXPECT_EQ(editor.call(kSeam, "Screenshot", "us", hwnd, (m_dir / "missing" / "x.png").c_str())->error,
+              "org.freedesktop.DBus.Error.Failed");
+    EXPECT_EQ(editor.windows().size(), editor.windows().size()) << "still serving";
+}
+
+// The question about unsaved edits is a real window: its text and buttons are windows, keys and clicks
+// answer it, and each input call returns once the editor waits again (in the box's loop or the main one).
+TEST_F(Seam, TheSavePromptWaitsForTheUserAndYesSavesTheWritersBytes) {
+    const fs::path rc = m_dir / "app.rc";
+    Editor editor(true, rc);
+    auto add = editor.call(kRc, "Add", "is", 0, "Hello \"world\"");
+    ASSERT_EQ(add->error, "") << add->text;
+    // What the writer makes of this project, through the bus, in another folder.
+    fs::create_directories(m_dir / "bus");
+    ASSERT_EQ(editor.call(kRc, "SaveRC", "s", (m_dir / "bus" / "app.rc").c_str())->error, "");
+    ASSERT_EQ(editor.call(kRc, "Update", "is", 1, "Hello \"world\"")->error, "") << "dirty again";
+
+    editor.key(plat::VK_F1 + 3, kAlt);
+    const json box = editor.window("#32770", "Tramlex");
+    ASSERT_FALSE(box.is_null()) << editor.windows().dump();
+    const json items = editor.childrenOf(box["hwnd"]);
+    ASSERT_EQ(items.size(), 4u) << items.dump();
+    EXPECT_EQ(items[0]["class"], "STATIC");
+    EXPECT_EQ(items[0]["text"], "File has Changed.  Save Now!");
+    EXPECT_EQ(items[1]["text"], "&Yes");
+    EXPECT_EQ(items[1]["focus"], true);
+    EXPECT_EQ(items[2]["text"], "&No");
+    EXPECT_EQ(items[3]["text"], "Cancel");
+    EXPECT_EQ(editor.window("TramlexMainWindow")["enabled"], false);
+
+    // Cancel keeps the editor and the edits.
+    editor.click(items[3]);
+    EXPECT_TRUE(editor.window("#32770", "Tramlex").is_null());
+    EXPECT_EQ(editor.window("TramlexMainWindow")["enabled"], true);
+    EXPECT_FALSE(fs::exists(rc));
+
+    // The bus is served while the box waits: a client's question is answered meanwhile.
+    editor.key(plat::VK_F1 + 3, kAlt);
+    ASSERT_FALSE(editor.window("#32770", "Tramlex").is_null());
+    auto fetched = editor.call(kRc, "Fetch", "i", 1);
+    ASSERT_EQ(fetched->error, "");
+    EXPECT_EQ(fetched->string(), "Hello \"world\"");
+
+    editor.key(plat::VK_RETURN);  // Yes, the default button
+    ASSERT_TRUE(editor.exited(std::chrono::seconds(20)));
+    EXPECT_TRUE(WIFEXITED(editor.status()) && WEXITSTATUS(editor.status()) == 0);
+    std::string expected = readFile(m_dir / "bus" / "app.rc");
+    // The two files differ only in the header each names beside itself.
+    const std::string busHeader = (m_dir / "bus" / "app.H").string();
+    const std::size_t at = expected.find(busHeader);
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, busHeader.size(), (m_dir / "app.H").string());
+    EXPECT_EQ(readFile(rc), expected);
+    EXPECT_NE(expected.find("\tIDS_DEFAULT + 00001\t\"Hello \\\"world\\\"\"\r\n"), std::string::npos);
+}
+
+}  // namespace
