@@ -254,7 +254,16 @@ std::string textOf(const plat::com::Variant& v, const plat::com::MemberInfo& m) 
         const auto font = v.vt() == plat::com::VT_DISPATCH ? plat::com::queryInterface<plat::com::IFontDisp>(v.dispatch()) : nullptr;
         return font ? font->desc().name : "(None)";
     }
-    case Type::Picture: return v.vt() == plat::com::VT_EMPTY ? "(None)" : "(Picture)";
+    case Type::Picture: {
+        const auto pic = v.vt() == plat::com::VT_DISPATCH ? plat::com::queryInterface<plat::com::IPictureDisp>(v.dispatch()) : nullptr;
+        switch (pic ? pic->pictureType() : plat::com::PICTYPE_NONE) {
+        case plat::com::PICTYPE_BITMAP: return "(Bitmap)";
+        case plat::com::PICTYPE_METAFILE:
+        case plat::com::PICTYPE_ENHMETAFILE: return "(Metafile)";
+        case plat::com::PICTYPE_ICON: return "(Icon)";
+        default: return "(None)";
+        }
+    }
     case Type::Dispatch:
     case Type::Unknown: return "(Object)";
     default: break;

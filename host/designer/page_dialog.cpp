@@ -89,44 +89,49 @@ void chooseTab(HWND h, int index, bool notify) {
     if (notify) sendMessage(getParent(h), WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(getDlgCtrlID(h)), kTabChanged)), static_cast<LPARAM>(h));
 }
 
+// The selections made here go back before endPaint releases the context.
+void paintTabs(HWND h, PAINTSTRUCT& ps) {
+    Dc& dc = ps.hdc.dc();
+    plat::Rect client;
+    getClientRect(h, client);
+    dc.fillRect(client, Brush(sysColor(COLOR_BTNFACE)));
+    const auto rects = tabRects(h);
+    const auto captions = tabCaptions(h);
+    const int current = getWindowLong(h, 0);
+    auto f = dc.select(tabFont());
+    dc.setBkMode(TRANSPARENT);
+    dc.setTextColor(sysColor(COLOR_BTNTEXT));
+    // The line under the tabs, broken where the chosen tab joins its page.
+    const Brush light(sysColor(COLOR_BTNHIGHLIGHT)), shadow(sysColor(COLOR_BTNSHADOW)), dark(sysColor(COLOR_3DDKSHADOW));
+    dc.fillRect({0, client.bottom - 1, client.right, client.bottom}, light);
+    for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+        plat::Rect r = rects[i];
+        const bool chosen = i == current;
+        if (!chosen) r.top += 2;
+        else {
+            r.left -= 2;
+            r.right += 2;
+            dc.fillRect({r.left, client.bottom - 1, r.right, client.bottom}, Brush(sysColor(COLOR_BTNFACE)));
+        }
+        dc.fillRect({r.left, r.top + 1, r.left + 1, r.bottom - (chosen ? 0 : 1)}, light);
+        dc.fillRect({r.left + 1, r.top, r.right - 2, r.top + 1}, light);
+        dc.fillRect({r.right - 2, r.top + 1, r.right - 1, r.bottom - (chosen ? 0 : 1)}, shadow);
+        dc.fillRect({r.right - 1, r.top + 2, r.right, r.bottom - (chosen ? 0 : 1)}, dark);
+        plat::Rect t = r;
+        dc.drawText(captions[i], t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (chosen && getFocus() == h) {
+            plat::Rect focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+            dc.drawFocusRect(focus);
+        }
+    }
+}
+
 LRESULT tabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        beginPaint(h, ps);
-        Dc& dc = ps.hdc.dc();
-        plat::Rect client;
-        getClientRect(h, client);
-        dc.fillRect(client, Brush(sysColor(COLOR_BTNFACE)));
-        const auto rects = tabRects(h);
-        const auto captions = tabCaptions(h);
-        const int current = getWindowLong(h, 0);
-        auto f = dc.select(tabFont());
-        dc.setBkMode(TRANSPARENT);
-        dc.setTextColor(sysColor(COLOR_BTNTEXT));
-        // The line under the tabs, broken where the chosen tab joins its page.
-        const Brush light(sysColor(COLOR_BTNHIGHLIGHT)), shadow(sysColor(COLOR_BTNSHADOW)), dark(sysColor(COLOR_3DDKSHADOW));
-        dc.fillRect({0, client.bottom - 1, client.right, client.bottom}, light);
-        for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
-            plat::Rect r = rects[i];
-            const bool chosen = i == current;
-            if (!chosen) r.top += 2;
-            else {
-                r.left -= 2;
-                r.right += 2;
-                dc.fillRect({r.left, client.bottom - 1, r.right, client.bottom}, Brush(sysColor(COLOR_BTNFACE)));
-            }
-            dc.fillRect({r.left, r.top + 1, r.left + 1, r.bottom - (chosen ? 0 : 1)}, light);
-            dc.fillRect({r.left + 1, r.top, r.right - 2, r.top + 1}, light);
-            dc.fillRect({r.right - 2, r.top + 1, r.right - 1, r.bottom - (chosen ? 0 : 1)}, shadow);
-            dc.fillRect({r.right - 1, r.top + 2, r.right, r.bottom - (chosen ? 0 : 1)}, dark);
-            plat::Rect t = r;
-            dc.drawText(captions[i], t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            if (chosen && getFocus() == h) {
-                plat::Rect focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-                dc.drawFocusRect(focus);
-            }
-        }
+        if (!beginPaint(h, ps)) return 0;
+        paintTabs(h, ps);
         endPaint(h, ps);
         return 0;
     }

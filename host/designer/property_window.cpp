@@ -45,7 +45,35 @@ void addLine(HWND combo, const std::string& line) {
     sendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
+// The frame keeps its one child filling its client area.
+LRESULT frameProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SIZE) {
+        plat::Rect c;
+        getClientRect(h, c);
+        if (const HWND child = getWindow(h, GW_CHILD)) moveWindow(child, 0, 0, c.width(), c.height(), true);
+        return 0;
+    }
+    return defWindowProc(h, msg, wParam, lParam);
+}
+
+constexpr std::string_view kFrameClass = "QuillonPropertyFrame";
+
 } // namespace
+
+HWND PropertyWindow::createFrame(const std::string& title) {
+    WNDCLASS existing;
+    if (!getClassInfo(kFrameClass, existing)) {
+        WNDCLASS wc;
+        wc.lpfnWndProc = &frameProc;
+        wc.hbrBackground = ClassBackground::systemColor(COLOR_BTNFACE + 1);
+        wc.lpszClassName = std::string(kFrameClass);
+        if (registerClass(wc) == 0) throw ContainerError("cannot register the property frame's class");
+    }
+    const HWND frame = createWindowEx(WS_EX_TOOLWINDOW, kFrameClass, title, WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0, 0, 260,
+                                      420, 0);
+    if (!frame) throw ContainerError("cannot create the property frame");
+    return frame;
+}
 
 PropertyWindow::PropertyWindow(Designer& designer, HWND parent) : m_designer(designer) {
     WNDCLASS existing;
@@ -68,6 +96,8 @@ PropertyWindow::PropertyWindow(Designer& designer, HWND parent) : m_designer(des
                             240, 320, parent);
     if (!m_hwnd) throw ContainerError("cannot create the property window");
     setProp(m_hwnd, kSelfProperty, this);
+    plat::Rect c;
+    if (getClassName(parent) == kFrameClass && getClientRect(parent, c)) moveWindow(m_hwnd, 0, 0, c.width(), c.height(), true);
     layoutScroll();
 }
 
@@ -216,6 +246,12 @@ std::string PropertyWindow::helpText() const {
 void PropertyWindow::paint() {
     PAINTSTRUCT ps;
     if (!beginPaint(m_hwnd, ps)) return;
+    paintInto(ps);
+    endPaint(m_hwnd, ps);
+}
+
+// The selections made here go back before endPaint releases the context.
+void PropertyWindow::paintInto(PAINTSTRUCT& ps) {
     Dc& dc = ps.hdc.dc();
     plat::Rect client;
     getClientRect(m_hwnd, client);
@@ -278,7 +314,6 @@ void PropertyWindow::paint() {
             dc.drawText(helpText(), h, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
         }
     }
-    endPaint(m_hwnd, ps);
 }
 
 // ---- Editors ---------------------------------------------------------------------------------------

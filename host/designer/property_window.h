@@ -18,11 +18,16 @@
 #include "host/designer/property_editors.h"
 #include "platform/gfx/font.h"
 #include "platform/types.h"
+#include "platform/ui/window.h"
 
 namespace host::designer {
 
 class PropertyWindow {
 public:
+    // A top-level tool window for a property window of its own (a designer without its main window,
+    // as scripts drive it); the child it holds fills its client area.
+    static plat::HWND createFrame(const std::string& title);
+
     static constexpr std::string_view kClassName = "QuillonPropertyGrid";
 
     // Creates its child window of `parent` (visible, filling nothing until the parent moves it).
@@ -74,6 +79,7 @@ private:
     plat::LRESULT handle(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     void reload();
     void paint();
+    void paintInto(plat::PAINTSTRUCT& ps);
     void layoutScroll();
     void scrollTo(int top);
     void openEditor();
