@@ -94,8 +94,12 @@ Json menuItems(plat::HWND owner, plat::HMENU menu) {
     const int n = plat::getMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
         const auto position = static_cast<plat::UINT>(i);
-        const plat::UINT state = plat::getMenuState(menu, position, plat::MF_BYPOSITION);
-        if (state != static_cast<plat::UINT>(-1) && (state & plat::MF_SEPARATOR)) {
+        const plat::HMENU sub = plat::getSubMenu(menu, i);
+        plat::UINT state = plat::getMenuState(menu, position, plat::MF_BYPOSITION);
+        if (state == static_cast<plat::UINT>(-1)) continue;
+        // A drop-down's state carries its item count in the high byte, over the separator bit.
+        if (sub != 0) state &= 0xFF;
+        if (state & plat::MF_SEPARATOR) {
             items.push_back({{"separator", true}});
             continue;
         }
@@ -103,7 +107,6 @@ Json menuItems(plat::HWND owner, plat::HMENU menu) {
         item["text"] = valid(plat::getMenuString(menu, position, plat::MF_BYPOSITION));
         item["enabled"] = (state & (plat::MF_GRAYED | plat::MF_DISABLED)) == 0;
         item["checked"] = (state & plat::MF_CHECKED) != 0;
-        const plat::HMENU sub = plat::getSubMenu(menu, i);
         if (sub != 0) {
             // Drop-downs compute their state as they open.
             plat::sendMessage(owner, plat::WM_INITMENUPOPUP, sub, plat::MAKELPARAM(static_cast<plat::WORD>(i), 0));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -43,26 +44,43 @@ int guarded(sd_bus_error* error, Fn&& fn) {
     }
 }
 
+// Runs an answer given at an idle moment; a refused argument or a failure becomes the call's error.
+template <typename Fn>
+int guardedReply(sd_bus_message* call, Fn&& fn) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int r = guarded(&error, fn);
+    if (r < 0 && sd_bus_error_is_set(&error)) r = sd_bus_reply_method_error(call, &error);
+    sd_bus_error_free(&error);
+    return r;
+}
+
 }  // namespace
 
 struct TestSeamCalls {
     static TestSeam& of(void* userdata) { return *static_cast<TestSeam*>(userdata); }
 
-    // The input is queued now; the answer waits until the loop has handled it and waits again.
-    static int answerWhenIdle(sd_bus_message* m, void* userdata) {
-        of(userdata).m_waiting.push_back(sd_bus_message_ref(m));
+    // Answered at the next idle moment: by then the editor has handled the input and shown the result of
+    // every change (a client's edits show once its round of calls is over), so the answer sees what a
+    // user would.
+    static int whenIdle(sd_bus_message* m, void* userdata, std::function<int(sd_bus_message*)> answer) {
+        of(userdata).m_waiting.push_back({sd_bus_message_ref(m), std::move(answer)});
         return 1;
     }
+    static int done(sd_bus_message* m) { return sd_bus_reply_method_return(m, ""); }
 
-    static int windows(sd_bus_message* m, void*, sd_bus_error* error) {
-        return guarded(error, [&] { return sd_bus_reply_method_return(m, "s", seam::windowsJson().c_str()); });
+    static int windows(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        return whenIdle(m, userdata, [](sd_bus_message* call) {
+            return sd_bus_reply_method_return(call, "s", seam::windowsJson().c_str());
+        });
     }
 
-    static int menu(sd_bus_message* m, void*, sd_bus_error* error) {
+    static int menu(sd_bus_message* m, void* userdata, sd_bus_error*) {
         std::uint32_t hwnd = 0;
         int r = sd_bus_message_read(m, "u", &hwnd);
         if (r < 0) return r;
-        return guarded(error, [&] { return sd_bus_reply_method_return(m, "s", seam::menuJson(hwnd).c_str()); });
+        return whenIdle(m, userdata, [hwnd](sd_bus_message* call) {
+            return guardedReply(call, [&] { return sd_bus_reply_method_return(call, "s", seam::menuJson(hwnd).c_str()); });
+        });
     }
 
     static int mouse(sd_bus_message* m, void* userdata, sd_bus_error* error) {
@@ -74,7 +92,7 @@ struct TestSeamCalls {
         if (r < 0) return r;
         return guarded(error, [&] {
             seam::mouse(hwnd, action, x, y);
-            return answerWhenIdle(m, userdata);
+            return whenIdle(m, userdata, done);
         });
     }
 
@@ -85,7 +103,7 @@ struct TestSeamCalls {
         if (r < 0) return r;
         return guarded(error, [&] {
             seam::key(vk, shift);
-            return answerWhenIdle(m, userdata);
+            return whenIdle(m, userdata, done);
         });
     }
 
@@ -95,22 +113,32 @@ struct TestSeamCalls {
         if (r < 0) return r;
         return guarded(error, [&] {
             seam::type(text);
-            return answerWhenIdle(m, userdata);
+            return whenIdle(m, userdata, done);
         });
     }
 
-    static int screenshot(sd_bus_message* m, void*, sd_bus_error* error) {
+    static int screenshot(sd_bus_message* m, void* userdata, sd_bus_error* error) {
         std::uint32_t hwnd = 0;
-        const char* path = nullptr;
-        int r = sd_bus_message_read(m, "us", &hwnd, &path);
+        const char* name = nullptr;
+        int r = sd_bus_message_read(m, "us", &hwnd, &name);
         if (r < 0) return r;
+        std::string path = name;
         // The editor's folder is not the caller's: a relative name would land somewhere unexpected.
-        if (path[0] != '/') return invalidArgs(error, std::string("the screenshot path must be absolute: ") + path);
-        if (!plat::isWindow(hwnd)) return invalidArgs(error, "no window " + std::to_string(hwnd));
-        std::string why;
-        if (!plat::headless::saveScreenshot(hwnd, path, &why))
-            return sd_bus_error_set(error, SD_BUS_ERROR_FAILED, plat::sys::toValidUtf8("cannot write the screenshot: " + why).c_str());
-        return sd_bus_reply_method_return(m, "b", 1);
+        if (path.empty() || path.front() != '/') return invalidArgs(error, "the screenshot path must be absolute: " + path);
+        return whenIdle(m, userdata, [hwnd, path](sd_bus_message* call) {
+            sd_bus_error failure = SD_BUS_ERROR_NULL;
+            std::string why;
+            int result = 0;
+            if (!plat::isWindow(hwnd)) {
+                result = invalidArgs(&failure, "no window " + std::to_string(hwnd));
+            } else if (!plat::headless::saveScreenshot(hwnd, path, &why)) {
+                result = sd_bus_error_set(&failure, SD_BUS_ERROR_FAILED,
+                                          plat::sys::toValidUtf8("cannot write the screenshot: " + why).c_str());
+            }
+            const int sent = result < 0 ? sd_bus_reply_method_error(call, &failure) : sd_bus_reply_method_return(call, "b", 1);
+            sd_bus_error_free(&failure);
+            return sent;
+        });
     }
 
     static const sd_bus_vtable* vtable() {
@@ -144,6 +172,7 @@ TestSeam::TestSeam(sd_bus* bus) : m_bus(sd_bus_ref(bus)) {
 
 TestSeam::~TestSeam() {
     plat::ui::setIdleHandler({});
+    // The editor is ending and will not wait again: what is still waiting is answered as it is now.
     answerWaiting();
     sd_bus_slot_unref(m_slot);
     sd_bus_unref(m_bus);
@@ -151,15 +180,16 @@ TestSeam::~TestSeam() {
 
 bool TestSeam::answerWaiting() {
     if (m_waiting.empty()) return false;
-    std::vector<sd_bus_message*> calls;
+    std::vector<Waiting> calls;
     calls.swap(m_waiting);
-    for (sd_bus_message* m : calls) {
-        sd_bus_reply_method_return(m, "");
-        sd_bus_message_unref(m);
+    for (Waiting& w : calls) {
+        w.answer(w.call);
+        sd_bus_message_unref(w.call);
     }
     // Out now: the loop is about to sleep, and the bus thread only listens for incoming calls.
     sd_bus_flush(m_bus);
-    return false;
+    // A menu asked to update itself may have posted messages: look at the queue again.
+    return true;
 }
 
 }  // namespace tramlex

@@ -11,10 +11,13 @@
 //   Type(s text)                            text as key presses
 //   Screenshot(u hwnd, s path) -> b         the window as a PNG file (an absolute path), true
 //
-// Mouse, Key and Type answer once the editor waits for input again, in its main loop or a modal one:
-// a click that opens a dialog answers when the dialog waits, a key that closes it when the loop
-// around it waits. Bad arguments are errors of the call (org.freedesktop.DBus.Error.InvalidArgs).
+// Every call answers once the editor waits for input again, in its main loop or a modal one: a click
+// that opens a dialog answers when the dialog waits, a key that closes it when the loop around it
+// waits, and Windows(), Menu() and Screenshot() see the windows after every change so far has shown
+// (a client's edits show once its round of calls is over). Bad arguments are errors of the call
+// (org.freedesktop.DBus.Error.InvalidArgs).
 
+#include <functional>
 #include <vector>
 
 typedef struct sd_bus sd_bus;
@@ -34,7 +37,7 @@ public:
     // Publishes the interface on the editor's object of `bus` and waits for the message loop's idle
     // moments. Throws std::runtime_error when the bus refuses the object.
     explicit TestSeam(sd_bus* bus);
-    // Answers the input calls still waiting (the editor is ending; it will not wait again).
+    // Answers the calls still waiting (the editor is ending; it will not wait again).
     ~TestSeam();
     TestSeam(const TestSeam&) = delete;
     TestSeam& operator=(const TestSeam&) = delete;
@@ -45,7 +48,12 @@ private:
 
     sd_bus* m_bus = nullptr;
     sd_bus_slot* m_slot = nullptr;
-    std::vector<sd_bus_message*> m_waiting;  // input calls answered at the next idle moment
+    // Calls answered at the next idle moment, in the order they came.
+    struct Waiting {
+        sd_bus_message* call;
+        std::function<int(sd_bus_message*)> answer;
+    };
+    std::vector<Waiting> m_waiting;
 };
 
 }  // namespace tramlex

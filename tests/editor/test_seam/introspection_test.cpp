@@ -117,18 +117,22 @@ TEST_F(Introspection, MenuBarItemsAfterTheMenusComputedTheirState) {
     appendMenu(file, MF_SEPARATOR, 0);
     const HMENU more = createPopupMenu();
     appendMenu(more, MF_STRING | MF_CHECKED, kWrapId, "&Wrap");
+    // Eight items: a drop-down's count in the high byte of its state reaches the separator bit.
+    for (UINT id = 20; id < 27; ++id) appendMenu(more, MF_STRING, id, "Item");
     appendMenu(file, MF_POPUP, more, "&More");
     appendMenu(bar, MF_POPUP, file, "&File");
     appendMenu(bar, MF_POPUP, createPopupMenu(), "&Options");
     setMenu(frame, bar);
 
-    const json expected = json::parse(R"([
+    json expected = json::parse(R"([
         {"text": "&File", "enabled": true, "checked": false, "items": [
             {"text": "&Save...", "enabled": true, "checked": false, "items": []},
             {"separator": true},
             {"text": "&More", "enabled": true, "checked": false, "items": [
                 {"text": "&Wrap", "enabled": true, "checked": true, "items": []}]}]},
         {"text": "&Options", "enabled": true, "checked": false, "items": []}])");
+    json& moreItems = expected[0]["items"][2]["items"];
+    for (int i = 0; i < 7; ++i) moreItems.push_back({{"text", "Item"}, {"enabled", true}, {"checked", false}, {"items", json::array()}});
     EXPECT_EQ(json::parse(menuJson(frame)), expected);
 
     EXPECT_THROW(menuJson(createWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, 0)), std::invalid_argument) << "no menu bar";

@@ -223,16 +223,70 @@ TEST_F(Seam, TheMainWindowItsPictureAndRefusedArguments) {
     EXPECT_EQ(editor.windows().size(), editor.windows().size()) << "still serving";
 }
 
+// A menu item by its caption in a Menu() answer.
+json menuItem(const json& items, const std::string& text) {
+    for (const json& item : items)
+        if (item.value("text", "") == text) return item;
+    ADD_FAILURE() << "no item " << text << " in " << items.dump();
+    return json::object();
+}
+
+TEST_F(Seam, TableWindowsAndMenusFollowTheBusEdits) {
+    Editor editor(true, m_dir / "app.rc");
+    ASSERT_EQ(editor.call(kRc, "Add", "is", 0, "Hello")->error, "");
+    ASSERT_EQ(editor.call(kRc, "Add", "is", 0, "Tab\there")->error, "");
+    const json table = editor.window("TramlexTableWindow", "{Default} Resources");
+    ASSERT_FALSE(table.is_null()) << editor.windows().dump();
+    EXPECT_EQ(table["active"], true);
+    json list;
+    for (const json& w : editor.windows())
+        if (w["class"] == "ListBox" && !w["items"].empty()) list = w;
+    ASSERT_FALSE(list.is_null());
+    // The list shows control characters as escapes.
+    EXPECT_EQ(list["items"], json({"00001\tHello", "00002\tTab\\there"}));
+
+    // A new language made by a client: its window, its copied rows, and the menus that follow it.
+    auto set = editor.call("org.freedesktop.DBus.Properties", "Set", "ssv", kRc, "Language", "s", "France");
+    ASSERT_EQ(set->error, "") << set->text;
+    const json france = editor.window("TramlexTableWindow", "{France} Resources");
+    ASSERT_FALSE(france.is_null());
+    EXPECT_EQ(france["active"], true);
+    EXPECT_EQ(editor.window("TramlexTableWindow", "{Default} Resources")["active"], false);
+
+    const std::uint32_t main = editor.window("TramlexMainWindow")["hwnd"];
+    auto menu = editor.seam("Menu", "u", main);
+    const json bar = json::parse(menu->string());
+    const json file = menuItem(bar, "&File")["items"];
+    EXPECT_EQ(menuItem(file, "&Save...")["enabled"], true) << "the project has unsaved edits";
+    const json edit = menuItem(bar, "&Edit")["items"];
+    EXPECT_EQ(menuItem(edit, "&Remove France")["enabled"], true);
+    const json languages = menuItem(edit, "&New Lang.")["items"];
+    EXPECT_EQ(menuItem(languages, "&Default...")["enabled"], false) << "one default table at most";
+    EXPECT_EQ(menuItem(languages, "&No Translate")["enabled"], true);
+}
+
+TEST_F(Seam, TheAboutBoxThroughTheMenuKeys) {
+    Editor editor(true, m_dir / "app.rc");
+    editor.key('H', kAlt);  // the Help menu opens; the call returns with it open
+    editor.key('A');        // About: returns once the box waits
+    const json about = editor.window("#32770", "About Tramlex");
+    ASSERT_FALSE(about.is_null()) << editor.windows().dump();
+    bool versionShown = false;
+    for (const json& item : editor.childrenOf(about["hwnd"])) versionShown |= item["text"] == "Tramlex Version 1.00.00.00";
+    EXPECT_TRUE(versionShown) << editor.childrenOf(about["hwnd"]).dump();
+    editor.key(plat::VK_RETURN);
+    EXPECT_TRUE(editor.window("#32770", "About Tramlex").is_null());
+}
+
 // The question about unsaved edits is a real window: its text and buttons are windows, keys and clicks
-// answer it, and each input call returns once the editor waits again (in the box's loop or the main one).
-TEST_F(Seam, TheSavePromptWaitsForTheUserAndYesSavesTheWritersBytes) {
+// answer it, and each input call returns once the editor waits again (in a modal loop or the main one).
+TEST_F(Seam, ExitAsksSavesThroughSaveAsAndWritesTheWritersBytes) {
     const fs::path rc = m_dir / "app.rc";
     Editor editor(true, rc);
-    auto add = editor.call(kRc, "Add", "is", 0, "Hello \"world\"");
-    ASSERT_EQ(add->error, "") << add->text;
+    ASSERT_EQ(editor.call(kRc, "Add", "is", 0, "Hello \"world\"")->error, "");
     // What the writer makes of this project, through the bus, in another folder.
     fs::create_directories(m_dir / "bus");
-    ASSERT_EQ(editor.call(kRc, "SaveRC", "s", (m_dir / "bus" / "app.rc").c_str())->error, "");
+    ASSERT_EQ(editor.call(kRc, "SaveRC", "s", (m_dir / "bus" / "saved.rc").c_str())->error, "");
     ASSERT_EQ(editor.call(kRc, "Update", "is", 1, "Hello \"world\"")->error, "") << "dirty again";
 
     editor.key(plat::VK_F1 + 3, kAlt);
@@ -252,7 +306,6 @@ TEST_F(Seam, TheSavePromptWaitsForTheUserAndYesSavesTheWritersBytes) {
     editor.click(items[3]);
     EXPECT_TRUE(editor.window("#32770", "Tramlex").is_null());
     EXPECT_EQ(editor.window("TramlexMainWindow")["enabled"], true);
-    EXPECT_FALSE(fs::exists(rc));
 
     // The bus is served while the box waits: a client's question is answered meanwhile.
     editor.key(plat::VK_F1 + 3, kAlt);
@@ -261,17 +314,32 @@ TEST_F(Seam, TheSavePromptWaitsForTheUserAndYesSavesTheWritersBytes) {
     ASSERT_EQ(fetched->error, "");
     EXPECT_EQ(fetched->string(), "Hello \"world\"");
 
-    editor.key(plat::VK_RETURN);  // Yes, the default button
-    ASSERT_TRUE(editor.exited(std::chrono::seconds(20)));
+    // Yes (the default button) goes through Save As even though the project has a name; the name field
+    // has the focus with the preset name selected, so typing replaces it.
+    editor.key(plat::VK_RETURN);
+    const json saveAs = editor.window("#32770", "Save File...");
+    ASSERT_FALSE(saveAs.is_null()) << editor.windows().dump();
+    json name;
+    for (const json& item : editor.childrenOf(saveAs["hwnd"]))
+        if (item["focus"] == true) name = item;
+    ASSERT_FALSE(name.is_null());
+    EXPECT_EQ(name["class"], "EDIT");
+    const fs::path saved = m_dir / "saved.rc";
+    editor.seam("Type", "s", saved.c_str());
+    editor.key(plat::VK_RETURN);
+    ASSERT_TRUE(editor.exited(std::chrono::seconds(20))) << editor.windows().dump();
     EXPECT_TRUE(WIFEXITED(editor.status()) && WEXITSTATUS(editor.status()) == 0);
-    std::string expected = readFile(m_dir / "bus" / "app.rc");
+    EXPECT_FALSE(fs::exists(rc)) << "saved under the typed name only";
+
+    std::string expected = readFile(m_dir / "bus" / "saved.rc");
     // The two files differ only in the header each names beside itself.
-    const std::string busHeader = (m_dir / "bus" / "app.H").string();
+    const std::string busHeader = (m_dir / "bus" / "saved.H").string();
     const std::size_t at = expected.find(busHeader);
     ASSERT_NE(at, std::string::npos);
-    expected.replace(at, busHeader.size(), (m_dir / "app.H").string());
-    EXPECT_EQ(readFile(rc), expected);
+    expected.replace(at, busHeader.size(), (m_dir / "saved.H").string());
+    EXPECT_EQ(readFile(saved), expected);
     EXPECT_NE(expected.find("\tIDS_DEFAULT + 00001\t\"Hello \\\"world\\\"\"\r\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_dir / "saved.H"));
 }
 
 }  // namespace
