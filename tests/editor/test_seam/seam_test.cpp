@@ -278,6 +278,32 @@ TEST_F(Seam, TheAboutBoxThroughTheMenuKeys) {
     EXPECT_TRUE(editor.window("#32770", "About Tramlex").is_null());
 }
 
+// Edit > New Lang. > Other Lang... by the menu keys (Alt+E opens Edit, not the "Set D&efault" button),
+// then a double click on the first country of Select Country.
+TEST_F(Seam, ADoubleClickInSelectCountryMakesTheLanguage) {
+    Editor editor(true, m_dir / "app.rc");
+    ASSERT_EQ(editor.call(kRc, "Add", "is", 0, "Hello")->error, "");
+    editor.key('E', kAlt);
+    editor.key('N');
+    editor.key('O');
+    const json dialog = editor.window("#32770", "Select Country");
+    ASSERT_FALSE(dialog.is_null()) << editor.windows().dump();
+    json list;
+    for (const json& item : editor.childrenOf(dialog["hwnd"]))
+        if (item.contains("items")) list = item;
+    ASSERT_FALSE(list.is_null());
+    ASSERT_FALSE(list["items"].empty());
+    const std::string first = list["items"][0];
+    editor.seam("Mouse", "usii", list["hwnd"].get<std::uint32_t>(), "dblclick", 10, 4);
+    EXPECT_TRUE(editor.window("#32770", "Select Country").is_null());
+    const json table = editor.window("TramlexTableWindow", "{" + first + "} Resources");
+    ASSERT_FALSE(table.is_null()) << editor.windows().dump();
+    EXPECT_EQ(table["active"], true);
+    auto fetched = editor.call(kRc, "Fetch", "i", 1);
+    ASSERT_EQ(fetched->error, "");
+    EXPECT_EQ(fetched->string(), "<TRNS>Hello");
+}
+
 // The question about unsaved edits is a real window: its text and buttons are windows, keys and clicks
 // answer it, and each input call returns once the editor waits again (in a modal loop or the main one).
 TEST_F(Seam, ExitAsksSavesThroughSaveAsAndWritesTheWritersBytes) {
