@@ -252,6 +252,7 @@ private:
     bool m_firstDesignPaint = true;
     bool m_windowMade = false;
     bool m_recreating = false;
+    bool m_resizePosted = false; // a kResizeMessage is on its way
     plat::Brush m_fillBrush;    // the list background in FillColor
     plat::COLORREF m_fillBrushColor = 0;
 };

@@ -12,7 +12,8 @@
 //   WM_LBUTTONDOWN / UP          focus-colour line reset; a release outside with the capture clicks
 //   WM_LBUTTONDBLCLK             the double-clicked directory becomes Path, then DblClick
 //   WM_SETFOCUS / WM_KILLFOCUS   focus remembered, focus-colour line reset
-//   WM_SIZE                      default, then posts kResizeMessage; ReSize fires when it arrives
+//   WM_SIZE                      default, then posts kResizeMessage (once until it arrives);
+//                                ReSize fires when it arrives
 
 #include "controls/dirlist/dir_ctrl.h"
 
@@ -55,6 +56,7 @@ void CKv3dDirCtrl::onCreated()
 {
     if (!m_hWnd) return;
     m_windowMade = true;
+    m_resizePosted = false; // a message posted to a window before a re-creation went with it
     m_fillBrush = Brush(translated(kFill));
     m_fillBrushColor = translated(kFill);
     setWindowCaption();
@@ -374,10 +376,14 @@ LRESULT CKv3dDirCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZE: {
         const LRESULT r = CSuiteCtrlBase::windowProc(msg, wParam, lParam);
-        if (m_hWnd) postMessage(m_hWnd, kResizeMessage, 0, 0);
+        // Size changes before the message arrives make one ReSize.
+        if (m_hWnd && !m_resizePosted) m_resizePosted = postMessage(m_hWnd, kResizeMessage, 0, 0);
         return r;
     }
-    case kResizeMessage: fire(dispid::ReSize); return 0;
+    case kResizeMessage:
+        m_resizePosted = false;
+        fire(dispid::ReSize);
+        return 0;
     default: break;
     }
     return CSuiteCtrlBase::windowProc(msg, wParam, lParam);
