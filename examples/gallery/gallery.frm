@@ -605,4 +605,48 @@ Begin Quillon.Form Gallery
       NoCapture = 0
       FontTransparent = 0
    End
+   Begin KVGDIR.Kv3dDirCtrl.1 Dirs
+      Tag = "Directory list: double-click a folder to open it; the file list follows"
+      Width = 3600
+      Height = 2400
+      _Version = 65536
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      Appearance = 1
+      Caption = ""
+      BevelStyleInner = 0
+      BevelSizeInner = 1
+      BorderType = 1
+      BorderColor = &H80000006&
+      Case = 0
+      DividerStyle = 0
+      FillColor = &H8000000F&
+      FontStyle = 0
+      LightColor = &H80000005&
+      MultiSelect = 0
+      PictureHeight = 16
+      PictureWidth = 16
+      ScrollBars = 1
+      ShadowColor = &H80000010&
+      WallPaper = 0
+      TextColor = &H80000008&
+      DefaultPics = -1
+      Path = ""
+      FocusColor = &H0&
+      HighColor = &H8000000E&
+      Transparent = 0
+      TransparentColor = &H1&
+      MousePointer = 0
+      ScreenUpdate = -1
+   End
 End

@@ -297,3 +297,13 @@ ClockTip.LinkAutohWnd = PanelClock.hWnd
 function ClockTip_SetCaption(name, hWnd, makeVisible, x, y)
   ClockTip.Caption = ("%02d:%02d - roll the panel up with its arrow"):format(PanelClock.Hour, PanelClock.Minute)
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Directory list (KVGDIR.Kv3dDirCtrl.1): the examples folder as a chain from the drive's root with its
+-- subfolders below; a double-click opens a folder, and Dirs_Change shows it in the file list.
+-- ---------------------------------------------------------------------------------------------------
+function Dirs_Change()
+  Files.Path = Dirs.Path
+end
+
+Dirs.Path = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. ".."
