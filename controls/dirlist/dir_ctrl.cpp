@@ -27,7 +27,7 @@ using plat::com::Variant;
 
 namespace {
 
-constexpr int kNoMemory = 7, kPathNotFound = 76, kInvalidValue = 380, kOutOfRange = 381, kReadOnly = 383;
+constexpr int kNoMemory = 7, kInvalidValue = 380, kOutOfRange = 381, kReadOnly = 383;
 constexpr std::size_t kMaxLineText = 32766;
 // The list's 16-bit index reaches this many lines.
 constexpr int kMaxLines = 32767;
@@ -329,6 +329,8 @@ void CKv3dDirCtrl::refreshList()
 {
     if (!m_hWnd) return;
     m_recreating = true;
+    // A message posted to the old window goes with it; the new one posts its own.
+    m_resizePosted = false;
     recreateControlWindow();
     m_recreating = false;
     onCreated();

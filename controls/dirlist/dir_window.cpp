@@ -56,7 +56,6 @@ void CKv3dDirCtrl::onCreated()
 {
     if (!m_hWnd) return;
     m_windowMade = true;
-    m_resizePosted = false; // a message posted to a window before a re-creation went with it
     m_fillBrush = Brush(translated(kFill));
     m_fillBrushColor = translated(kFill);
     setWindowCaption();

@@ -1,7 +1,7 @@
 -- The directory list on a folder tree: chain and subdirectory lines for a deep path, for C:\ and for
 -- a share path; Path cleaning and its errors; double-clicking an ancestor, a subdirectory and one
 -- that vanished; Case in place and on AddItem; FindString and FindInstr wrapping once; the list
--- methods and their errors; ReSize only once its posted message arrives.
+-- methods and their errors; MultiSelect; ReSize only once its posted message arrives.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
 local fixture = dofile(here .. "support/dirlist_fixture.lua")
@@ -216,6 +216,18 @@ check.eq(d.ListCount, 0, "ClearBox empties the list")
 check.eq(d.Path, "", "and Path")
 d.Path = beta
 check.eq(d.ListCount, #chain + 3, "a Path after ClearBox builds again")
+
+-- MultiSelect restyles the list and builds it again; Tagged then adds to the selection.
+d.MultiSelect = 1
+check.eq(d.SelectedCount, 1, "the current directory selected after the rebuild")
+d:set("Tagged", #chain, true)
+d:set("Tagged", #chain + 1, true)
+check.eq(d.SelectedCount, 3, "several lines selected")
+d.MultiSelect = 0
+check.eq(d.SelectedCount, 1, "single selection again")
+check.eq(d.ListIndex, #chain - 1, "on the current directory")
+check.errorNumber(function() d.MultiSelect = 3 end, 380, "MultiSelect 3")
+check.errorNumber(function() d.ScrollBars = 4 end, 380, "ScrollBars 4")
 
 -- ReSize fires when the posted message arrives, not during the size change.
 taken()
