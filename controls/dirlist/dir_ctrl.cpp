@@ -277,7 +277,7 @@ void CKv3dDirCtrl::buildList()
     send(WM_SETREDRAW, FALSE);
     freeAllRecords();
     send(LB_RESETCONTENT);
-    m_lastTop = -1;
+    m_lastTop = 0; // an emptied list shows from its first line
     m_focusLine = -1;
     m_depth = 0;
     if (m_path.empty()) {
@@ -428,7 +428,7 @@ void CKv3dDirCtrl::setClearBox(std::int16_t)
     }
     m_path.clear();
     m_depth = 0;
-    m_lastTop = -1;
+    m_lastTop = 0;
     propertyChanged(dispid::ClearBox);
 }
 
@@ -550,7 +550,6 @@ std::int16_t CKv3dDirCtrl::topIndex()
 void CKv3dDirCtrl::setTopIndex(std::int16_t v)
 {
     send(LB_SETTOPINDEX, static_cast<WPARAM>(v));
-    checkTopIndex();
 }
 
 std::int16_t CKv3dDirCtrl::listIndex() { return static_cast<std::int16_t>(currentIndex()); }

@@ -244,7 +244,7 @@ private:
     int m_found = -1;
     int m_lastAdded = -1;
     int m_lastReplaced = -1;
-    int m_lastTop = -1;
+    int m_lastTop = 0;
     int m_focusLine = -1;       // the line that last showed the focus colour
     int m_remembered = -1;      // the current line, for selection changes
     bool m_hasFocus = false;

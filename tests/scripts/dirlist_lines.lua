@@ -1,7 +1,7 @@
 -- The directory list on a folder tree: chain and subdirectory lines for a deep path, for C:\ and for
 -- a share path; Path cleaning and its errors; double-clicking an ancestor, a subdirectory and one
 -- that vanished; Case in place and on AddItem; FindString and FindInstr wrapping once; the list
--- methods and their errors; MultiSelect; ReSize only once its posted message arrives.
+-- methods and their errors; TopIndexChange; MultiSelect; ReSize only once its posted message arrives.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
 local fixture = dofile(here .. "support/dirlist_fixture.lua")
@@ -216,6 +216,27 @@ check.eq(d.ListCount, 0, "ClearBox empties the list")
 check.eq(d.Path, "", "and Path")
 d.Path = beta
 check.eq(d.ListCount, #chain + 3, "a Path after ClearBox builds again")
+
+-- TopIndexChange comes with the drawing that shows another first line, once.
+app.pump()
+_G.Dir1_TopIndexChange = function() log[#log + 1] = "TopIndexChange" end
+taken()
+d:Refresh()
+app.pump()
+check.eq(taken():find("TopIndexChange") == nil, true, "a rebuilt list shows its first line: no TopIndexChange")
+d.PictureHeight = 80 -- taller than the window holds
+app.pump()
+taken()
+d.TopIndex = 3
+check.eq(taken(), "", "not before the lines are drawn")
+app.pump()
+check.eq(taken(), "TopIndexChange", "after drawing")
+check.eq(d.TopIndex, 3, "TopIndex")
+d.TopIndex = 0
+d.PictureHeight = H
+app.pump()
+taken()
+_G.Dir1_TopIndexChange = nil
 
 -- MultiSelect restyles the list and builds it again; Tagged then adds to the selection.
 d.MultiSelect = 1
