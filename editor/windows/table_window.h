@@ -72,6 +72,7 @@ private:
     static plat::LRESULT procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     plat::LRESULT panelMessage(plat::HWND dlg, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     void layout();
+    void replaceItems(const std::vector<std::string>& items);
 
     TableWindowOwner& m_owner;
     std::string m_title;

@@ -12,6 +12,7 @@
 #include "editor/automation/rc_interface.h"
 #include "editor/windows/dialogs.h"
 #include "editor/windows/editor_ui.h"
+#include "editor/windows/help.h"
 #include "editor/windows/save_prompt.h"
 #include "platform/sys/print_settings.h"
 #include "platform/ui/backend/headless/headless.h"
@@ -246,6 +247,29 @@ TEST_F(EditorUiTest, SelectingTypingAndTheButtonsEditTheActiveTable) {
     EXPECT_EQ(person.seen[0].caption, "Tramlex");
 }
 
+// The list changes only where the rows did; whatever the change, it ends up showing every row.
+TEST_F(EditorUiTest, TheListMatchesTheRowsAfterEveryKindOfChange) {
+    m_ui->command(menu_id::kLangDefault);
+    std::vector<std::function<void()>> changes;
+    for (int i = 0; i < 40; ++i) changes.push_back([&, i] { m_project.editCommand(EditMode::Add, {}, "row " + std::to_string(i)); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Update, "20", "changed"); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Delete, "5", {}); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Delete, "40", {}); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Delete, "1", {}); });
+    changes.push_back([&] {
+        m_project.tables()[0].select(10);
+        m_project.editCommand(EditMode::Insert, {}, {});
+    });
+    changes.push_back([&] { m_project.tables()[0].rows().erase(m_project.tables()[0].rows().begin() + 3, m_project.tables()[0].rows().begin() + 30); });
+    changes.push_back([&] { m_project.tables()[0].rows().clear(); });
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        asClient(changes[step]);
+        std::vector<std::string> expected;
+        for (const RcEntry& row : m_project.tables()[0].rows()) expected.push_back(TableWindow::itemText(row));
+        ASSERT_EQ(itemsOf(window(0).list()), expected) << "after change " << step;
+    }
+}
+
 TEST_F(EditorUiTest, QuestionsInsideAClientsCallTakeTheUnattendedAnswer) {
     Person person;
     m_ui->command(menu_id::kLangDefault);
@@ -450,6 +474,16 @@ TEST_F(EditorUiTest, RcInfoStoresOnlyWhatTheUserChanged) {
     person.press("Cancel", {{"Text1(0)", plat::ModalValue::ofText("Other")}});
     m_ui->command(menu_id::kProjectInfo);
     EXPECT_EQ(fields[0].value, "Quillon");
+}
+
+TEST(Help, TheGuideLiesBesideTheProgramAndOpensOnlyOnADisplay) {
+    EXPECT_EQ(helpFilePath("/opt/q/bin"), "/opt/q/bin/TRAMLEX.html");
+    EXPECT_EQ(helpFilePath("/opt/q/bin/"), "/opt/q/bin/TRAMLEX.html");
+    ::setenv("QUILLON_BACKEND", "headless", 1);
+    std::string error;
+    EXPECT_FALSE(onDisplay());
+    EXPECT_FALSE(openHelp("/nonexistent/TRAMLEX.html", error));
+    EXPECT_EQ(error, "no display to show help on");
 }
 
 TEST_F(EditorUiTest, AboutReadsTheVersionAndClosesOnEnter) {
