@@ -141,13 +141,7 @@ void TableWindow::show(const LanguageTable& table) {
         ~Done() { flag = false; }
     } done{m_showing};
 
-    std::vector<std::string> items;
-    items.reserve(table.rows().size());
-    for (const RcEntry& row : table.rows()) items.push_back(itemText(row));
-    if (items != m_shownItems) {
-        replaceItems(items);
-        m_shownItems = std::move(items);
-    }
+    replaceItems(table.rows());
     const int selected = table.selected() < static_cast<int>(table.rows().size()) ? table.selected() : -1;
     if (plat::sendMessage(m_list, plat::LB_GETCURSEL) != selected) {
         plat::sendMessage(m_list, plat::LB_SETCURSEL, static_cast<plat::WPARAM>(selected));
@@ -155,35 +149,45 @@ void TableWindow::show(const LanguageTable& table) {
     if (plat::getWindowText(m_text) != table.editText()) plat::setWindowText(m_text, table.editText());
 }
 
-// Only the run of items that differs is replaced (an edit touches one row, Add appends one), so a
-// command on a long table costs what it changed, and the list keeps its scroll position.
-void TableWindow::replaceItems(const std::vector<std::string>& items) {
-    const std::vector<std::string>& old = m_shownItems;
-    const std::size_t common = std::min(old.size(), items.size());
+// Only the run of rows that differs is replaced (an edit touches one row, Add appends one), so a
+// command on a long table costs what it changed, and the list keeps its scroll position. The rows last
+// shown are kept as they were, so finding the change compares texts and builds no items.
+void TableWindow::replaceItems(const std::vector<RcEntry>& rows) {
+    std::vector<std::string>& old = m_shownRows;
+    const std::size_t common = std::min(old.size(), rows.size());
     std::size_t prefix = 0;
-    while (prefix < common && old[prefix] == items[prefix]) ++prefix;
+    while (prefix < common && old[prefix] == rows[prefix].row()) ++prefix;
     std::size_t suffix = 0;
-    while (suffix < common - prefix && old[old.size() - 1 - suffix] == items[items.size() - 1 - suffix]) ++suffix;
+    while (suffix < common - prefix && old[old.size() - 1 - suffix] == rows[rows.size() - 1 - suffix].row()) ++suffix;
     const std::size_t removed = old.size() - prefix - suffix;
-    const std::size_t added = items.size() - prefix - suffix;
+    const std::size_t added = rows.size() - prefix - suffix;
+    if (removed == 0 && added == 0) return;
 
     plat::sendMessage(m_list, plat::WM_SETREDRAW, plat::FALSE);
-    if (removed + added > items.size() / 2 + 8) {
+    if (removed + added > rows.size() / 2 + 8) {
         // Most of it changed (another file, another table): filling afresh is cheaper.
         const auto top = plat::sendMessage(m_list, plat::LB_GETTOPINDEX);
         plat::sendMessage(m_list, plat::LB_RESETCONTENT);
-        for (const std::string& item : items) {
+        for (const RcEntry& row : rows) {
+            const std::string item = itemText(row);
             plat::sendMessage(m_list, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(item.c_str()));
         }
         plat::sendMessage(m_list, plat::LB_SETTOPINDEX, static_cast<plat::WPARAM>(top > 0 ? top : 0));
     } else {
         for (std::size_t i = 0; i < removed; ++i) plat::sendMessage(m_list, plat::LB_DELETESTRING, prefix);
         for (std::size_t i = 0; i < added; ++i) {
-            plat::sendMessage(m_list, plat::LB_INSERTSTRING, prefix + i, reinterpret_cast<plat::LPARAM>(items[prefix + i].c_str()));
+            const std::string item = itemText(rows[prefix + i]);
+            plat::sendMessage(m_list, plat::LB_INSERTSTRING, prefix + i, reinterpret_cast<plat::LPARAM>(item.c_str()));
         }
     }
     plat::sendMessage(m_list, plat::WM_SETREDRAW, plat::TRUE);
     plat::invalidateRect(m_list, nullptr, true);
+    old.erase(old.begin() + static_cast<std::ptrdiff_t>(prefix), old.begin() + static_cast<std::ptrdiff_t>(prefix + removed));
+    std::vector<std::string> inserted;
+    inserted.reserve(added);
+    for (std::size_t i = 0; i < added; ++i) inserted.push_back(rows[prefix + i].row());
+    old.insert(old.begin() + static_cast<std::ptrdiff_t>(prefix), std::make_move_iterator(inserted.begin()),
+               std::make_move_iterator(inserted.end()));
 }
 
 void TableWindow::layout() {
