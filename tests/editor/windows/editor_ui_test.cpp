@@ -470,9 +470,17 @@ TEST_F(EditorUiTest, RcInfoStoresOnlyWhatTheUserChanged) {
     EXPECT_EQ(fields[7].value, "02.05.00.00");    // typed: brought to form
     EXPECT_TRUE(m_project.dirty());               // a changed value is an edit to save
 
-    // Cancel stores nothing.
+    // Cancel, and Escape, store nothing.
     person.press("Cancel", {{"Text1(0)", plat::ModalValue::ofText("Other")}});
+    person.will([](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        plat::setDlgItemText(r.dialog, 300, "Other");
+        plat::MSG esc = keyDown(plat::VK_ESCAPE);
+        plat::isDialogMessage(r.dialog, esc);
+        return ModalAnswer{};
+    });
     m_ui->command(menu_id::kProjectInfo);
+    m_ui->command(menu_id::kProjectInfo);
+    EXPECT_TRUE(person.satisfied());
     EXPECT_EQ(fields[0].value, "Quillon");
 }
 
@@ -534,6 +542,8 @@ TEST_F(EditorUiTest, OpenShowsTheDialogPresetAndA1252FileSavesAsUtf8) {
     person.will([&](const ModalRequest& r) -> std::optional<ModalAnswer> {
         const plat::HWND name = plat::getFocus();
         EXPECT_EQ(plat::getWindowText(name), "old.rc");
+        // "*.RC" lists the lower-case file: patterns ignore case.
+        EXPECT_EQ(itemsOf(plat::getDlgItem(r.dialog, 101)), (std::vector<std::string>{"old.rc"}));
         plat::DWORD from = 9, to = 0;
         plat::sendMessage(name, plat::EM_GETSEL, reinterpret_cast<plat::WPARAM>(&from), reinterpret_cast<plat::LPARAM>(&to));
         EXPECT_EQ(from, 0u);
@@ -717,12 +727,21 @@ TEST_F(EditorUiTest, KeyboardTabOrderAccessKeysAndTheEditMenu) {
     EXPECT_EQ(order, (std::vector<plat::HWND>{w.list(), w.text(), w.button(0), w.button(1), w.button(2), w.button(3), w.button(4)}));
     EXPECT_EQ(plat::getFocus(), w.list());
 
-    // Alt+A presses Add.
-    plat::headless::keyDown(plat::VK_MENU);
-    plat::headless::keyPress('A');
-    plat::headless::keyUp(plat::VK_MENU);
+    // Alt+A presses Add, twice.
+    for (int i = 0; i < 2; ++i) {
+        plat::headless::keyDown(plat::VK_MENU);
+        plat::headless::keyPress('A');
+        plat::headless::keyUp(plat::VK_MENU);
+        pump();
+    }
+    ASSERT_EQ(m_project.tables()[0].rows().size(), 2u);
+    // Arrows in the list choose a row, and Text1 follows.
+    asClient([&] { m_project.editCommand(EditMode::Update, "1", "first"); });
+    plat::setFocus(w.list());
+    plat::headless::keyPress(plat::VK_UP);
     pump();
-    EXPECT_EQ(m_project.tables()[0].rows().size(), 1u);
+    EXPECT_EQ(m_project.tables()[0].selected(), 0);
+    EXPECT_EQ(plat::getWindowText(w.text()), "first");
     // Ctrl+Enter and Ctrl+Tab type a line break and a TAB into Text1.
     plat::setFocus(w.text());
     plat::setWindowText(w.text(), "");
