@@ -178,4 +178,31 @@ check.eq(px(1, r.top + 1), 0xFFFFFF, "other names on white")
 check.eq(px(split, r.top + 2), 0xC0C0C0, "the column line")
 check.eq(px(1, r.top + r.height - 1), 0xC0C0C0, "the line under a row")
 check.eq(px(split + 4, gridRow("Tag").top + 3), 0xFFFFFF, "an empty value on white")
+
+-- A page that is the control's own window: the language design control's page sits on its tab, its
+-- items answer with the frame's, and OK has it write the slots back.
+local g = app.form{name = "Loc"}
+g:add("QTESTCTL.TestCtlCtrl.1", "T")
+local Z = g:add("ZBLANG.ZbLang2Ctrl.1", "Z")
+Z:set("LangControl", 0, "T")
+Z:set("LangProperty", 0, "Caption")
+Z:set("LangRC", 0, 1)
+local dz = app.designer(g)
+check.eq(table.concat(dz:pageCaptions("Z"), ","), "Language Design", "its one page")
+local langFields
+answer = function(title, text, buttons, fields)
+  if title == "Z Properties" then
+    langFields = fields
+    return "OK", {["Localized Controls"] = 0, Resource = "4"}
+  end
+  return "OK"
+end
+check.eq(dz:pages("Z"), true, "OK writes the page back")
+check.eq(langFields and langFields["Localized Controls"], 0, "the page's own items are in the frame's answer, on its first line")
+check.eq(Z:get("LangRC", 0), 4, "the slot's string number came from the page")
+check.eq(Z:get("LangControl", 0), "T", "and the rest of the slot stays")
+answer = function(title) if title == "Z Properties" then return "Cancel", {["Localized Controls"] = 0, Resource = "9"} end return "OK" end
+check.eq(dz:pages("Z"), false, "Cancel writes nothing")
+check.eq(Z:get("LangRC", 0), 4, "unchanged")
+answer = nil
 app.onDialog(nil)
