@@ -2,7 +2,9 @@
 -- Enter, drop-downs, the colour, font and open dialogs answered through app.onDialog, a refused value
 -- (its error shown, the old value kept), the tabbed pages with OK and Apply, undo of grid changes,
 -- and the grid's pixels.
-local check = dofile(arg[0]:match("^(.*/)") .. "support/check.lua")
+local here = arg[0]:match("^(.*/)")
+local check = dofile(here .. "support/check.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 local CLOCK = "KVCL200.KvClockCtrl.1"
 
 local f = app.form{name = "Props", width = 7200, height = 4800}
@@ -96,19 +98,7 @@ check.eq(d:gridPress("Font"), false, "a size that is not a number is refused")
 
 -- Pictures: the open dialog; an unreadable file shows why; Delete clears.
 local bmp = check.scratch("face.bmp")
-do
-  -- 2 x 2 pixels, 24 bits, rows padded to 4 bytes.
-  local function le(n, bytes)
-    local s = ""
-    for _ = 1, bytes do s = s .. string.char(n % 256); n = n // 256 end
-    return s
-  end
-  local pixels = string.rep("\0\0\255\0\255\0\0\0", 2)
-  local out = io.open(bmp, "wb")
-  out:write("BM", le(54 + #pixels, 4), le(0, 4), le(54, 4), le(40, 4), le(2, 4), le(2, 4), le(1, 2), le(24, 2),
-            le(0, 4), le(#pixels, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4), pixels)
-  out:close()
-end
+pictures.bmp(bmp, 2, 2, 0x0000FF)
 answer = function(title) if title == "Load Picture" then return "OK", {Name = bmp} end return "OK" end
 check.eq(d:gridPress("PictureAClock"), true, "a bitmap through the open dialog")
 check.eq(gridRow("PictureAClock").value, "(Bitmap)", "shown by its type")
