@@ -195,4 +195,29 @@ answer = function(title) if title == "Z Properties" then return "Cancel", {["Loc
 check.eq(dz:pages("Z"), false, "Cancel writes nothing")
 check.eq(Z:get("LangRC", 0), 4, "unchanged")
 answer = nil
+
+-- Real input: a click on a row's name opens its editor, a click on the value gives it the focus,
+-- typing and Enter set the value, Escape puts the old one back without a box, Down moves the row.
+d:propertyWindow("KvClock1")
+local _, nameWidth = d:gridRows()
+local tag = gridRow("Tag")
+d:gridMouse("click", 4, tag.top + 4)
+d:gridMouse("click", nameWidth + 6, tag.top + 4)
+d:gridType("hello")
+d:gridKey(0x0D)   -- Enter
+check.eq(clock.Tag, "hello", "Enter set what was typed")
+d:gridType("!")
+d:gridKey(0x1B)   -- Escape
+check.eq(clock.Tag, "hello", "Escape sets nothing")
+local counted = #boxes
+d:gridKey(0x0D)
+check.eq(#boxes, counted, "Escape restored the text without a box")
+check.eq(gridRow("Tag").value, "hello", "the value stays")
+d:gridMouse("click", 4, gridRow("Left").top + 4)
+d:gridMouse("click", nameWidth + 6, gridRow("Left").top + 4)
+d:gridKey(0x28)   -- Down in the editor: on to Top, still typing, its text selected
+d:gridType("x")
+d:gridKey(0x0D)
+check.eq(#boxes, counted + 1, "a refused value typed and entered shows its error")
+check.eq(tonumber(gridRow("Top").value), clock.Top, "the old value stays")
 app.onDialog(nil)
