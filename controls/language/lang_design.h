@@ -46,7 +46,7 @@ struct FormObject {
     std::string key;                                  // Name, or Name(Index) for an array element
     plat::com::RefPtr<plat::com::IDispatch> control;  // the control's own dispatch
     plat::com::RefPtr<plat::com::IDispatch> extender;
-    std::string formName;                             // Name of the extender's Parent
+    std::string formName;                             // Name of the form (the site's container)
 };
 
 class CZbLang2Ctrl : public frame::CSuiteCtrlBase {
