@@ -44,9 +44,10 @@ std::vector<Site*> elements(const ArrayRef& a) {
 
 // The element's index when k is a whole number in the range an index can have.
 std::optional<int> indexKey(lua_State* L, int k) {
-    if (!lua_isinteger(L, k)) return std::nullopt;
-    const lua_Integer i = lua_tointeger(L, k);
-    if (i < 0 || i > 32767) return std::nullopt;
+    if (lua_type(L, k) != LUA_TNUMBER) return std::nullopt;
+    int whole = 0;
+    const lua_Integer i = lua_tointegerx(L, k, &whole);   // 1.0 is index 1, as for a plain table
+    if (!whole || i < 0 || i > 32767) return std::nullopt;
     return static_cast<int>(i);
 }
 
