@@ -667,20 +667,21 @@ TEST_F(EditorUiTest, SaveAsTakesTheNewNameOnlyAfterASuccessfulSave) {
     EXPECT_FALSE(m_project.dirty());
 }
 
-TEST_F(EditorUiTest, PrintGoesToThePrintDeviceAndLeavesTheEditsUnsaved) {
+TEST_F(EditorUiTest, PrinterSetupChoosesWherePrintGoesAndPrintingLeavesTheEditsUnsaved) {
     Person person;
-    plat::sys::PrintSettings settings = plat::sys::printSettings();
-    settings.dpi = 150;
-    settings.outputFile = m_dir.file("out.pdf");
-    ASSERT_TRUE(plat::sys::setPrintSettings(settings));
+    const plat::sys::PrintSettings before = plat::sys::printSettings();
     m_ui->command(menu_id::kLangDefault);
     m_project.editCommand(EditMode::Add, {}, "printed");
+    person.press("OK", {{"OutputFile", plat::ModalValue::ofText(m_dir.file("out.pdf"))},
+                        {"Resolution", plat::ModalValue::ofNumber(0)}});
+    m_ui->command(menu_id::kPrinterSetup);
+    ASSERT_EQ(person.seen.size(), 1u);
+    EXPECT_EQ(person.seen[0].caption, "Print Setup");
     m_ui->command(menu_id::kPrint);
-    EXPECT_TRUE(person.seen.empty());
+    EXPECT_EQ(person.seen.size(), 1u);  // no failure to report
     EXPECT_EQ(test::readFile(m_dir.file("out.pdf")).substr(0, 5), "%PDF-");
     EXPECT_TRUE(m_project.dirty());
-    settings.outputFile.clear();
-    plat::sys::setPrintSettings(settings);
+    plat::sys::setPrintSettings(before);
 }
 
 // ---- The command form and the keyboard -----------------------------------------------------------
