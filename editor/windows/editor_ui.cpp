@@ -109,6 +109,16 @@ void EditorUi::show() {
         m_windows.clear();
         return;
     }
+    // A client served while the user's dialog is up may add or activate a table; making and activating
+    // MDI children moves the keyboard, which must stay with the dialog.
+    struct KeepDialogFocus {
+        plat::HWND frame;
+        plat::HWND focus = plat::getFocus();
+        bool outside = focus != 0 && plat::getAncestorTopLevel(focus) != frame;
+        ~KeepDialogFocus() {
+            if (outside && plat::isWindow(focus) && plat::getFocus() != focus) plat::setFocus(focus);
+        }
+    } keep{m_main.hwnd()};
     std::vector<LanguageTable>& tables = m_project.tables();
     // Windows and tables pair up by title in table order: the windows of tables that went are closed,
     // a table without a window gets one.

@@ -289,6 +289,26 @@ TEST_F(EditorUiTest, QuestionsInsideAClientsCallTakeTheUnattendedAnswer) {
     EXPECT_EQ(itemsOf(window(0).list()), (std::vector<std::string>{"00001\t<NEW>", "00002\t<NEW>", "00003\t<NEW>"}));
 }
 
+// A client served while the user's dialog is up changes the windows behind it, not the keyboard.
+TEST_F(EditorUiTest, AClientServedDuringADialogLeavesTheKeyboardInTheDialog) {
+    Person person;
+    m_ui->command(menu_id::kLangDefault);
+    person.will([&](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        const plat::HWND focus = plat::getFocus();
+        EXPECT_EQ(plat::getAncestorTopLevel(focus), r.dialog);
+        asClient([&] {
+            m_client.setLanguage("GERMAN");
+            m_client.setLanguage("DEFAULT");
+        });
+        EXPECT_EQ(m_ui->tableWindows().size(), 2u);
+        EXPECT_EQ(plat::getFocus(), focus);
+        return std::nullopt;
+    });
+    m_ui->command(menu_id::kAbout);
+    EXPECT_TRUE(person.satisfied());
+    EXPECT_EQ(activeChild(), window(0).hwnd());
+}
+
 // ---- Menus ---------------------------------------------------------------------------------------
 
 TEST_F(EditorUiTest, MenuStateIsComputedAsEachMenuOpens) {
