@@ -285,7 +285,10 @@ void EditorUi::help() {
 // The save prompt before the project is let go: Yes saves (Save As without a name) and only a save
 // that happened lets the command go on; a cancelled or failed save keeps everything as it was.
 bool EditorUi::settleUnsaved() {
-    switch (savePrompt(m_project, m_main.hwnd())) {
+    const SaveAnswer answer = savePrompt(m_project, m_main.hwnd());
+    // A client's Terminate served while the question was up has ended the editor: nothing more to do.
+    if (m_main.hwnd() == 0) return false;
+    switch (answer) {
         case SaveAnswer::No: return true;
         case SaveAnswer::Cancel: return false;
         case SaveAnswer::Yes: return fileSave();
@@ -368,7 +371,9 @@ void EditorUi::filePrint() {
 
 bool EditorUi::fileExit() {
     UserCommand user(*this);
-    switch (savePrompt(m_project, m_main.hwnd())) {
+    const SaveAnswer answer = savePrompt(m_project, m_main.hwnd());
+    if (m_main.hwnd() == 0) return false;  // ended meanwhile by a client's Terminate
+    switch (answer) {
         case SaveAnswer::Cancel: return false;
         case SaveAnswer::No: break;
         case SaveAnswer::Yes:

@@ -307,6 +307,21 @@ TEST_F(EditorUiTest, AClientServedDuringADialogLeavesTheKeyboardInTheDialog) {
     m_ui->command(menu_id::kAbout);
     EXPECT_TRUE(person.satisfied());
     EXPECT_EQ(activeChild(), window(0).hwnd());
+
+    // A Terminate while the user's question is up ends the editor; the user's command finds no window
+    // left and does nothing more.
+    m_project.editCommand(EditMode::Add, {}, "unsaved");
+    person.will([&](const ModalRequest&) -> std::optional<ModalAnswer> {
+        asClient([&] { m_client.terminate(); });
+        ModalAnswer answer;
+        answer.caption = "Yes";
+        return answer;
+    });
+    person.seen.clear();
+    EXPECT_FALSE(m_ui->fileNew());
+    EXPECT_EQ(person.seen.size(), 1u);  // no Save As dialog after the editor ended
+    EXPECT_TRUE(m_state.closed);
+    EXPECT_TRUE(m_ui->tableWindows().empty());
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------
