@@ -13,6 +13,8 @@
 #include "editor/windows/dialogs.h"
 #include "editor/windows/editor_ui.h"
 #include "editor/windows/help.h"
+#include "editor/windows/rc_printer.h"
+#include "editor/model/rc_error.h"
 #include "editor/windows/save_prompt.h"
 #include "platform/sys/print_settings.h"
 #include "platform/ui/backend/headless/headless.h"
@@ -717,6 +719,41 @@ TEST_F(EditorUiTest, PrinterSetupChoosesWherePrintGoesAndPrintingLeavesTheEditsU
     EXPECT_EQ(test::readFile(m_dir.file("out.pdf")).substr(0, 5), "%PDF-");
     EXPECT_TRUE(m_project.dirty());
     plat::sys::setPrintSettings(before);
+}
+
+// A long document takes as many pages as it needs; nothing to print on is refused with a clear error.
+TEST(RcPrinter, PrintsEveryLineOnAsManyPagesAsItTakes) {
+    test::TempDir dir;
+    plat::PrintSettings settings;
+    settings.dpi = 150;
+    settings.file = dir.file("doc.pdf");
+    auto pages = [&](int lines) {
+        std::string document;
+        for (int i = 0; i < lines; ++i) document += "\tIDS_DEFAULT + " + std::to_string(i) + "\t\"" + std::string(150, 'x') + "\"\r\n";
+        printRcText(document, settings);
+        const std::string pdf = test::readFile(settings.file);
+        const std::size_t at = pdf.find("/Type /Pages /Count ");
+        return at == std::string::npos ? -1 : std::atoi(pdf.c_str() + at + 20);
+    };
+    EXPECT_EQ(pages(0), 1);
+    EXPECT_EQ(pages(10), 1);
+    const int many = pages(300);
+    EXPECT_GT(many, 3);  // every line wraps once at 10 points on A4
+    EXPECT_LT(many, 20);
+
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("QUILLON_PRINT_FILE", "", 1);
+    ::setenv("QUILLON_PRINT_COMMAND", "", 1);
+    ::setenv("PATH", "/nonexistent", 1);  // no lp: no default printer either
+    plat::PrintSettings nowhere;
+    nowhere.dpi = 150;
+    try {
+        printRcText("x\r\n", nowhere);
+        ADD_FAILURE() << "printed with nowhere to print";
+    } catch (const RcError& e) {
+        EXPECT_EQ(e.kind(), RcError::Kind::NoPrinter);
+    }
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 // ---- The command form and the keyboard -----------------------------------------------------------
