@@ -44,7 +44,8 @@ int guarded(sd_bus_error* error, Fn&& fn) {
     }
 }
 
-// Runs an answer given at an idle moment; a refused argument or a failure becomes the call's error.
+// Gives an answer at an idle moment; a refused argument or a failure becomes the call's error, so the
+// caller never waits for a reply that will not come.
 template <typename Fn>
 int guardedReply(sd_bus_message* call, Fn&& fn) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
@@ -79,7 +80,7 @@ struct TestSeamCalls {
         int r = sd_bus_message_read(m, "u", &hwnd);
         if (r < 0) return r;
         return whenIdle(m, userdata, [hwnd](sd_bus_message* call) {
-            return guardedReply(call, [&] { return sd_bus_reply_method_return(call, "s", seam::menuJson(hwnd).c_str()); });
+            return sd_bus_reply_method_return(call, "s", seam::menuJson(hwnd).c_str());
         });
     }
 
@@ -183,7 +184,7 @@ bool TestSeam::answerWaiting() {
     std::vector<Waiting> calls;
     calls.swap(m_waiting);
     for (Waiting& w : calls) {
-        w.answer(w.call);
+        guardedReply(w.call, [&] { return w.answer(w.call); });
         sd_bus_message_unref(w.call);
     }
     // Out now: the loop is about to sleep, and the bus thread only listens for incoming calls.
