@@ -62,6 +62,9 @@ bool isDropDownClass(const std::string& name)
     return true;
 }
 
+// Posted to the control's own window after the drop-down was resized; wParam is the drop-down.
+constexpr UINT kShowDropDown = WM_USER + 45;
+
 int dividerRowsOf(int style) { return style == 1 || style == 2 ? 1 : style == 3 || style == 4 ? 2 : 0; }
 
 } // namespace
@@ -225,7 +228,9 @@ void CKv3dDriveCtrl::fitDropDown(HWND dropDown)
     Rect r;
     if (!getWindowRect(dropDown, r) || r.height() == want) return;
     setWindowPos(dropDown, 0, 0, 0, r.width(), want, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    postMessage(dropDown, WM_SHOWWINDOW, TRUE, 0);
+    // The request came while the drop-down paints, which drops what is invalidated meanwhile: it is
+    // shown again at its new size once this paint is over.
+    postMessage(m_hWnd, kShowDropDown, static_cast<WPARAM>(dropDown));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -290,14 +295,14 @@ void CKv3dDriveCtrl::onCommand(WORD code)
 
 // Button 1 for the left button, else the right-button bit; Shift 1 with the shift key down. The
 // combo box's own handling follows (the framework passes the message on).
-void CKv3dDriveCtrl::onMouseDown(std::int16_t button, Point p, WPARAM keys)
+void CKv3dDriveCtrl::onMouseDown(std::int16_t button, Point p, WPARAM)
 {
-    fireMouseDown(button == 1 ? 1 : 2, (keys & MK_SHIFT) ? 1 : 0, p.x, p.y);
+    fireMouseDown(button == 1 ? 1 : 2, (shiftState() & 1) ? 1 : 0, p.x, p.y);
 }
 
-void CKv3dDriveCtrl::onMouseUp(std::int16_t button, Point p, WPARAM keys)
+void CKv3dDriveCtrl::onMouseUp(std::int16_t button, Point p, WPARAM)
 {
-    fireMouseUp(button == 1 ? 1 : 2, (keys & MK_SHIFT) ? 1 : 0, p.x, p.y);
+    fireMouseUp(button == 1 ? 1 : 2, (shiftState() & 1) ? 1 : 0, p.x, p.y);
 }
 
 void CKv3dDriveCtrl::onDblClick(std::int16_t button, Point p, WPARAM keys)
@@ -365,6 +370,11 @@ LRESULT CKv3dDriveCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case OCM_COMMAND: onCommand(HIWORD(static_cast<DWORD>(wParam))); return 0;
     case OCM_CTLCOLORLISTBOX:
     case WM_CTLCOLORLISTBOX: return onColorRequest(wParam, lParam);
+    case kShowDropDown: {
+        const auto dropDown = static_cast<HWND>(wParam);
+        if (isWindow(dropDown) && isWindowVisible(dropDown)) invalidateRect(dropDown, nullptr, true);
+        return 0;
+    }
     case WM_WINDOWPOSCHANGING: {
         // The combo box keeps its field's height whatever the container asks for, so a new height
         // changes no pixel of the window; at design time it is still repainted, where the height

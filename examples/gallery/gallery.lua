@@ -297,3 +297,13 @@ ClockTip.LinkAutohWnd = PanelClock.hWnd
 function ClockTip_SetCaption(name, hWnd, makeVisible, x, y)
   ClockTip.Caption = ("%02d:%02d - roll the panel up with its arrow"):format(PanelClock.Hour, PanelClock.Minute)
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Drive list (KVGDRL.Kv3dDriveCtrl.1): choosing a drive points the directory list at its root.
+-- ---------------------------------------------------------------------------------------------------
+function Drives_Change()
+  -- The directory list Dirs joins the gallery with its own control; until then the drive list
+  -- stands alone.
+  local dirs = rawget(_G, "Dirs")
+  if dirs ~= nil then dirs.Path = Drives.Drive end
+end
