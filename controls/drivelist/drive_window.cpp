@@ -64,6 +64,8 @@ bool isDropDownClass(const std::string& name)
 
 // Posted to the control's own window after the drop-down was resized; wParam is the drop-down.
 constexpr UINT kShowDropDown = WM_USER + 45;
+// Posted to the control's own window when a paint resized it: the next paint shows the field.
+constexpr UINT kRepaint = WM_USER + 46;
 
 int dividerRowsOf(int style) { return style == 1 || style == 2 ? 1 : style == 3 || style == 4 ? 2 : 0; }
 
@@ -370,6 +372,7 @@ LRESULT CKv3dDriveCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case OCM_COMMAND: onCommand(HIWORD(static_cast<DWORD>(wParam))); return 0;
     case OCM_CTLCOLORLISTBOX:
     case WM_CTLCOLORLISTBOX: return onColorRequest(wParam, lParam);
+    case kRepaint: invalidateRect(m_hWnd, nullptr, false); return 0;
     case kShowDropDown: {
         const auto dropDown = static_cast<HWND>(wParam);
         if (isWindow(dropDown) && isWindowVisible(dropDown)) invalidateRect(dropDown, nullptr, true);
@@ -388,9 +391,11 @@ LRESULT CKv3dDriveCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         if (!runMode() && keepDesignHeight()) {
             // The height changed: nothing more is painted this time; the next paint shows the field.
+            // A window drops what is invalidated while it paints: the second pass is asked for by a
+            // posted message.
             PAINTSTRUCT ps;
             if (beginPaint(m_hWnd, ps)) endPaint(m_hWnd, ps);
-            invalidateRect(m_hWnd, nullptr, false);
+            postMessage(m_hWnd, kRepaint);
             return 0;
         }
         break;

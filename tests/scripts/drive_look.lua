@@ -62,4 +62,12 @@ check.eq(app.windowPixel(list.hWnd, x, 1 + ITEM // 2), FILL, "line 0 in FillColo
 check.eq(app.windowPixel(list.hWnd, x, 1 + ITEM + ITEM // 2), SEL, "line 1 selected")
 check.eq(app.windowPixel(list.hWnd, x, ITEM), BORDER, "the divider along line 0's bottom row")
 app.key(d, "press", 0x1B)
+
+-- Design mode: the control's name on the design-mode line, in FillColor rather than selected.
+f.designMode = true
+app.pump()
+check.eq(f:pixel(150, mid), FILL, "the design-mode line is filled with FillColor")
+f.designMode = false
+app.pump()
+check.eq(f:pixel(150, mid), SEL, "the selection field again at run time")
 f:close()
