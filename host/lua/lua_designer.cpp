@@ -3,7 +3,11 @@
 // mouse, key and menu actions and whose queries give its toolbox, items and selection as Lua values.
 
 #include "host/designer/designer.h"
+#include "host/designer/page_dialog.h"
+#include "host/designer/property_window.h"
 #include "host/lua/binding.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/window.h"
 
 namespace host::binding {
 
@@ -22,7 +26,17 @@ constexpr const char* kDesignersKey = "quillon.designers";
 
 struct DesignerBox {
     Designer* designer;
+    // The property window scripts work, in a frame of its own; made on first use.
+    designer::PropertyWindow* grid = nullptr;
+    plat::HWND gridFrame = 0;
 };
+
+void closeGrid(DesignerBox& box) {
+    delete box.grid;
+    box.grid = nullptr;
+    if (box.gridFrame && plat::isWindow(box.gridFrame)) plat::destroyWindow(box.gridFrame);
+    box.gridFrame = 0;
+}
 
 Designer& checkDesigner(lua_State* L) {
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
@@ -32,6 +46,7 @@ Designer& checkDesigner(lua_State* L) {
 
 int dGc(lua_State* L) {
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    closeGrid(*box);
     delete box->designer;
     box->designer = nullptr;
     return 0;
@@ -254,6 +269,180 @@ int dSet(lua_State* L) {
     return 2;
 }
 
+// ---- The property window and the pages ------------------------------------------------------------
+
+designer::PropertyWindow& checkGrid(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    if (!box->grid || !plat::isWindow(box->grid->hwnd())) {
+        closeGrid(*box);
+        box->gridFrame = designer::PropertyWindow::createFrame("Properties - " + d.form().name());
+        box->grid = new designer::PropertyWindow(d, box->gridFrame);
+        const auto& sel = d.layout().selection();
+        box->grid->show(sel.empty() ? std::string{} : sel.front());
+    }
+    return *box->grid;
+}
+
+int gridRow(lua_State* L, designer::PropertyWindow& grid, int idx) {
+    const std::string name = luaL_checkstring(L, idx);
+    const int row = grid.find(name);
+    if (row < 0) throw DispException(5, "the property window shows no row \"" + name + "\"");
+    return row;
+}
+
+const char* editorName(designer::EditorKind k) {
+    switch (k) {
+    case designer::EditorKind::Text: return "text";
+    case designer::EditorKind::Choice: return "choice";
+    case designer::EditorKind::Color: return "color";
+    case designer::EditorKind::Font: return "font";
+    case designer::EditorKind::Picture: return "picture";
+    case designer::EditorKind::Pages: return "pages";
+    case designer::EditorKind::About: return "about";
+    case designer::EditorKind::None: break;
+    }
+    return "none";
+}
+
+// d:propertyWindow([name]) -> hWnd of the grid, showing `name` (default: the primary selection)
+int dPropertyWindow(lua_State* L) {
+    auto& grid = checkGrid(L);
+    if (!lua_isnoneornil(L, 2)) grid.show(luaL_checkstring(L, 2));
+    else grid.refresh();
+    if (g_host) g_host->pump();
+    lua_pushinteger(L, static_cast<lua_Integer>(grid.hwnd()));
+    return 1;
+}
+
+// d:gridRows() -> {name, value, greyed, editor, top, height}: the rows as the grid shows them
+int dGridRows(lua_State* L) {
+    auto& grid = checkGrid(L);
+    grid.refresh();
+    const auto& rows = grid.rows();
+    lua_createtable(L, static_cast<int>(rows.size()), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const plat::Rect r = grid.rowRect(static_cast<int>(i));
+        lua_createtable(L, 0, 6);
+        lua_pushstring(L, rows[i].row.name.c_str());
+        lua_setfield(L, -2, "name");
+        lua_pushstring(L, rows[i].row.value.c_str());
+        lua_setfield(L, -2, "value");
+        lua_pushboolean(L, rows[i].row.greyed);
+        lua_setfield(L, -2, "greyed");
+        lua_pushstring(L, editorName(rows[i].kind));
+        lua_setfield(L, -2, "editor");
+        lua_pushinteger(L, r.top);
+        lua_setfield(L, -2, "top");
+        lua_pushinteger(L, r.height());
+        lua_setfield(L, -2, "height");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    lua_pushinteger(L, grid.nameWidth());
+    return 2;
+}
+
+// d:gridSet(property, text): types into the row's editor and presses Enter -> true, or false when refused
+int dGridSet(lua_State* L) {
+    auto& grid = checkGrid(L);
+    const int row = gridRow(L, grid, 2);
+    lua_pushboolean(L, grid.enterText(row, luaL_checkstring(L, 3)));
+    if (g_host) g_host->pump();
+    return 1;
+}
+
+// d:gridChoose(property, line): picks a line of the row's drop-down
+int dGridChoose(lua_State* L) {
+    auto& grid = checkGrid(L);
+    const int row = gridRow(L, grid, 2);
+    lua_pushboolean(L, grid.choose(row, luaL_checkstring(L, 3)));
+    if (g_host) g_host->pump();
+    return 1;
+}
+
+// d:gridLines(property) -> the lines of the row's drop-down
+int dGridLines(lua_State* L) {
+    auto& grid = checkGrid(L);
+    pushNames(L, grid.dropDownLines(gridRow(L, grid, 2)));
+    return 1;
+}
+
+// d:gridPress(property): the row's "..." (font, picture, pages, about) -> true when something changed
+int dGridPress(lua_State* L) {
+    auto& grid = checkGrid(L);
+    const int row = gridRow(L, grid, 2);
+    lua_pushboolean(L, grid.pressButton(row));
+    if (g_host) g_host->pump();
+    return 1;
+}
+
+// d:gridClear(property): Delete on a picture row
+int dGridClear(lua_State* L) {
+    auto& grid = checkGrid(L);
+    lua_pushboolean(L, grid.clearValue(gridRow(L, grid, 2)));
+    return 1;
+}
+
+// Real input on the grid, as a person gives it: d:gridMouse("click"|"dblclick", x, y) at client
+// coordinates, d:gridKey(vk) and d:gridType(text) to whatever window has the focus (the grid or its
+// editor).
+int dGridMouse(lua_State* L) {
+    auto& grid = checkGrid(L);
+    static const char* const actions[] = {"click", "dblclick", nullptr};
+    const int action = luaL_checkoption(L, 2, nullptr, actions);
+    const plat::Point p{static_cast<int>(luaL_checkinteger(L, 3)), static_cast<int>(luaL_checkinteger(L, 4))};
+    // The click lands on whatever is at that place of the screen: the grid's frame comes up first, as
+    // it would under a person's pointer.
+    plat::bringWindowToTop(plat::getAncestorTopLevel(grid.hwnd()));
+    plat::headless::click(grid.hwnd(), p);
+    if (action == 1) plat::headless::click(grid.hwnd(), p);
+    if (g_host) g_host->pump();
+    return 0;
+}
+
+int dGridKey(lua_State* L) {
+    checkGrid(L);
+    const auto vk = luaL_checkinteger(L, 2);
+    if (vk <= 0 || vk > 254) luaL_argerror(L, 2, "virtual-key codes run from 1 to 254");
+    plat::headless::keyPress(static_cast<plat::UINT>(vk));
+    if (g_host) g_host->pump();
+    return 0;
+}
+
+int dGridType(lua_State* L) {
+    checkGrid(L);
+    std::size_t len = 0;
+    const char* s = luaL_checklstring(L, 2, &len);
+    std::u32string text;
+    for (std::size_t i = 0; i < len;) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > len) luaL_argerror(L, 2, "text is not UTF-8");
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        text.push_back(c);
+        i += static_cast<std::size_t>(n);
+    }
+    plat::headless::typeText(text);
+    if (g_host) g_host->pump();
+    return 0;
+}
+
+// d:pages(name) -> true when the tabbed pages dialog applied something; d:pageCaptions(name)
+int dPages(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    const bool applied = designer::showPropertyPages(d, luaL_checkstring(L, 2), box->grid ? box->grid->hwnd() : 0);
+    if (applied && box->grid) box->grid->refresh();
+    lua_pushboolean(L, applied);
+    return 1;
+}
+
+int dPageCaptions(lua_State* L) {
+    pushNames(L, designer::propertyPageCaptions(checkDesigner(L), luaL_checkstring(L, 2)));
+    return 1;
+}
+
 int dForm(lua_State* L) {
     Designer& d = checkDesigner(L);
     pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(&d.form())));
@@ -271,6 +460,10 @@ const luaL_Reg kDesignerMethods[] = {
     {"alignLefts", guarded<dStep<&Layout::alignLefts>>}, {"makeSameSize", guarded<dStep<&Layout::makeSameSize>>},
     {"grid", guarded<dGrid>}, {"save", guarded<dSave>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},
     {"properties", guarded<dProperties>}, {"set", guarded<dSet>},
+    {"propertyWindow", guarded<dPropertyWindow>}, {"gridRows", guarded<dGridRows>}, {"gridSet", guarded<dGridSet>},
+    {"gridChoose", guarded<dGridChoose>}, {"gridLines", guarded<dGridLines>}, {"gridPress", guarded<dGridPress>},
+    {"gridClear", guarded<dGridClear>}, {"pages", guarded<dPages>}, {"pageCaptions", guarded<dPageCaptions>},
+    {"gridMouse", guarded<dGridMouse>}, {"gridKey", guarded<dGridKey>}, {"gridType", guarded<dGridType>},
     {nullptr, nullptr},
 };
 
@@ -288,8 +481,7 @@ int appDesigner(lua_State* L) {
     lua_rawgetp(L, table, &form);
     if (!lua_isnil(L, -1)) return 1;
     lua_pop(L, 1);
-    auto* box = static_cast<DesignerBox*>(lua_newuserdatauv(L, sizeof(DesignerBox), 0));
-    box->designer = nullptr;
+    auto* box = new (lua_newuserdatauv(L, sizeof(DesignerBox), 0)) DesignerBox{nullptr};
     if (luaL_newmetatable(L, kDesignerMeta)) {
         lua_newtable(L);
         luaL_setfuncs(L, kDesignerMethods, 0);
