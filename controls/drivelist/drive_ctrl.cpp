@@ -185,13 +185,15 @@ std::unique_ptr<LineRecord> CKv3dDriveCtrl::newRecord(int picturePair) const
 int CKv3dDriveCtrl::insertLine(const std::string& text, int at, std::unique_ptr<LineRecord> rec)
 {
     if (!m_hWnd) raise(kNoMemory);
+    // Room for the record first: once the combo box holds the line, nothing may fail.
+    withMemoryGuard([&] { m_records.reserve(m_records.size() + 1); });
     const int n = count();
     const LRESULT r = at < 0 || at >= n ? send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()))
                                         : send(CB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
     if (r < 0) raise(kNoMemory);
     const auto index = static_cast<std::size_t>(r);
     LineRecord* raw = rec.get();
-    withMemoryGuard([&] { m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_records.size())), std::move(rec)); });
+    m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_records.size())), std::move(rec));
     send(CB_SETITEMDATA, index, reinterpret_cast<LPARAM>(raw));
     return static_cast<int>(r);
 }
