@@ -167,3 +167,33 @@ TEST_F(DriveCtrlTest, RecordsMoveWithTheirLines)
     m_ctl->setListIndex(0);
     EXPECT_EQ(changes(), 1) << "no stray Change from the moved lines";
 }
+
+// The identifiers hosts and stored forms depend on.
+TEST(DriveListIdentity, TypeLibraryFixesNamesAndDispids)
+{
+    const ClassInfo& info = CKv3dDriveCtrl::classInfoOf();
+    EXPECT_EQ(info.progId, "KVGDRL.Kv3dDriveCtrl.1");
+    EXPECT_EQ(info.typeLib->name, "KvgdrlLib");
+    EXPECT_EQ(info.clsid, guid("{33DFC840-BECD-11CE-9BE9-00AA00575482}"));
+    EXPECT_EQ(info.dispatchIid, guid("{33DFC841-BECD-11CE-9BE9-00AA00575482}"));
+    EXPECT_EQ(info.eventsIid, guid("{33DFC842-BECD-11CE-9BE9-00AA00575482}"));
+    EXPECT_EQ(info.pages.size(), 3u);
+    const std::pair<const char*, DISPID> members[] = {
+        {"FontBold", 2}, {"FontUnderline", 7}, {"BevelStyleInner", 8}, {"BorderStyle", 10}, {"Case", 12},
+        {"FindInstr", 16}, {"LastReplaced", 20}, {"Screenupdate", 24}, {"ListIndex", 28}, {"MaxDrop", 30},
+        {"Drive", 31}, {"DriveRemovable", 34}, {"TransparentColor", 38}, {"DriveRamDisk", 40}, {"MouseIcon", 41},
+        {"DefaultPics", 42}, {"AddItem", 43}, {"RemoveItem", 44}, {"ListData", 45}, {"List", 49},
+        {"Refresh", -550}, {"AboutBox", -552}, {"Enabled", -514}, {"hWnd", -515}, {"Appearance", -520}};
+    for (const auto& [name, id] : members) {
+        const MemberInfo* m = info.findMember(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->id, id) << name;
+    }
+    const std::pair<const char*, DISPID> events[] = {
+        {"Change", 1}, {"CloseUp", 2}, {"DropDown", 3}, {"Click", -600}, {"DblClick", -601}, {"KeyDown", -602}, {"MouseUp", -607}};
+    for (const auto& [name, id] : events) {
+        const MemberInfo* e = info.findEvent(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->id, id) << name;
+    }
+}
