@@ -19,14 +19,17 @@ end
 -- The common item height: the font's text height or the 16-pixel picture, whichever is larger, + 2.
 local ITEM = d.Height / 15 / d.ListCount
 
-check.eq(lines(), "c: []|d: []", "a fixed disk and a RAM disk, each with its (empty) label")
+-- C: is the root's disk, with whatever label its device has; the tmpfs has none.
+local C = d:get("List", 0)
+check.eq(C:match("^c: %[.*%]$") ~= nil, true, "a fixed disk with its label in brackets: " .. C)
+check.eq(lines(), C .. "|d: []", "and a RAM disk with its empty label")
 check.eq(d.ListIndex, 0, "the current drive (the scratch folder is on C:) is selected")
 check.eq(d.Drive, "c:\\", "Drive reads the letter, a colon and a backslash")
 check.eq(ITEM >= 18, true, "an item is at least the picture's height and 2 more")
 
 -- Kind filters: the height follows the lines, one line's height when none is left.
 d.DriveRamDisk = false
-check.eq(lines(), "c: []", "RAM disks filtered out")
+check.eq(lines(), C, "RAM disks filtered out")
 check.eq(d.Height, ITEM * 15, "one line high")
 d.DriveFixed = false
 check.eq(d.ListCount, 0, "fixed disks filtered out too")
@@ -36,7 +39,7 @@ d.DriveFixed, d.DriveRamDisk = true, true
 check.eq(d.Height, 2 * ITEM * 15, "two lines high again")
 
 d.Case = 2
-check.eq(lines(), "C: []|D: []", "Case 2 upper-cases the lines")
+check.eq(lines(), C:upper() .. "|D: []", "Case 2 upper-cases the lines")
 check.errorNumber(function() d.Case = 3 end, 380, "Case 3")
 d.Case = 0
 
@@ -44,15 +47,15 @@ d.Case = 0
 n.LocalName, n.NetPath = "N:", "\\\\srv\\pub"
 n.Connection = 1
 d:Refresh()
-check.eq(lines(), "c: []|d: []|n: [\\\\srv\\pub]", "the network drive with its name")
+check.eq(lines(), C .. "|d: []|n: [\\\\srv\\pub]", "the network drive with its name")
 check.eq(d.Height, 3 * ITEM * 15, "three lines high")
 d.DriveRemote = false
-check.eq(lines(), "c: []|d: []", "remote drives filtered out")
+check.eq(lines(), C .. "|d: []", "remote drives filtered out")
 d.DriveRemote = true
 n.Connection = 2
-check.eq(lines(), "c: []|d: []|n: [\\\\srv\\pub]", "the list keeps the line until it is refilled")
+check.eq(lines(), C .. "|d: []|n: [\\\\srv\\pub]", "the list keeps the line until it is refilled")
 d:Refresh()
-check.eq(lines(), "c: []|d: []", "gone after Refresh")
+check.eq(lines(), C .. "|d: []", "gone after Refresh")
 
 -- MaxDrop caps the control's height.
 for i = 1, 10 do d:AddItem("x" .. i) end
