@@ -637,10 +637,15 @@ LRESULT PropertyWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:
-        closeEditor(true);
+        // The editor keeps what is typed and follows its cell (which may leave the visible area).
         layoutScroll();
+        if (m_editor) {
+            const plat::Rect v = valueRect(m_editorRow);
+            moveWindow(m_editor, v.left, v.top, v.width(), m_rows[m_editorRow].kind == EditorKind::Text ? v.height() : v.height() + 10 * m_rowHeight, true);
+        } else if (m_selected >= 0) {
+            openEditor();
+        }
         invalidateRect(m_hwnd, nullptr, true);
-        if (m_selected >= 0) openEditor();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
