@@ -349,7 +349,7 @@ void PropertyWindow::openEditor() {
     case EditorKind::Choice:
     case EditorKind::Color: {
         const bool typed = g.kind == EditorKind::Color;
-        m_editor = createWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | (typed ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
+        m_editor = createWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | (typed ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
                                   v.left, v.top, v.width(), v.height() + 10 * m_rowHeight, m_hwnd, kEditorId);
         if (!m_editor) break;
         for (const auto& line : dropDownLines(m_selected)) addLine(m_editor, line);
@@ -367,6 +367,7 @@ void PropertyWindow::openEditor() {
     default: break;
     }
     if (!m_editor) return;
+    sendMessage(m_editor, WM_SETFONT, reinterpret_cast<WPARAM>(&m_font), FALSE);
     m_editorRow = m_selected;
     // Enter and Escape reach the grid through the editor's own procedure.
     setProp(m_editorEdit, kOldProcProperty, reinterpret_cast<HANDLE>(setWindowProc(m_editorEdit, &PropertyWindow::editorProcedure)));
