@@ -50,7 +50,7 @@ struct FormObject {
     std::string key;                                  // Name, or Name(Index) for an array element
     plat::com::RefPtr<plat::com::IDispatch> control;  // the control's own dispatch
     plat::com::RefPtr<plat::com::IDispatch> extender;
-    std::string formName;                             // Name of the extender's Parent
+    std::string formName;                             // Name of the form (the site's container)
 };
 
 // Its one page ("Language Design") is a window of its own, which a frame's tabbed dialog asks for

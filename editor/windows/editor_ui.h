@@ -31,7 +31,7 @@ inline constexpr std::string_view kOpenFilter = "RC File (*.RC)|*.RC|RC Project 
 inline constexpr std::string_view kSaveTitle = "Save File...";
 inline constexpr std::string_view kSaveFilter = "RC Project (*.RCP)|*.RCP|RC File (*.RC)|*.RC|All (*.*)|*.*||";
 
-class EditorUi : private TableWindowOwner {
+class EditorUi final : private TableWindowOwner {
 public:
     // Builds the windows (the main window hidden until the state shows it) and takes over the
     // project's questions. programFolder holds the help guide.
@@ -76,8 +76,9 @@ public:
     bool fileSave();
     bool fileSaveAs();
     void filePrint();
-    // Exit: the save prompt; Yes saves through Save As (whatever the file's name), and only a save that
-    // happened lets the window close. True when the main window is closing.
+    // Exit's question, asked when the main window is to close (Exit and the close box both close it):
+    // the save prompt; Yes saves through Save As (whatever the file's name), and only a save that
+    // happened lets the window close. True when it may close.
     bool fileExit();
 
 private:
