@@ -206,13 +206,16 @@ d:gridMouse("click", nameWidth + 6, tag.top + 4)
 d:gridType("hello")
 d:gridKey(0x0D)   -- Enter
 check.eq(clock.Tag, "hello", "Enter set what was typed")
+d:gridType("bye")
+d:gridKey(0x0D)
+check.eq(clock.Tag, "bye", "the editor keeps the focus after Enter, its text selected")
 d:gridType("!")
 d:gridKey(0x1B)   -- Escape
-check.eq(clock.Tag, "hello", "Escape sets nothing")
+check.eq(clock.Tag, "bye", "Escape sets nothing")
 local counted = #boxes
 d:gridKey(0x0D)
 check.eq(#boxes, counted, "Escape restored the text without a box")
-check.eq(gridRow("Tag").value, "hello", "the value stays")
+check.eq(gridRow("Tag").value, "bye", "the value stays")
 d:gridMouse("click", 4, gridRow("Left").top + 4)
 d:gridMouse("click", nameWidth + 6, gridRow("Left").top + 4)
 d:gridKey(0x28)   -- Down in the editor: on to Top, still typing, its text selected
