@@ -18,6 +18,7 @@
 #include "platform/gfx/constants.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
@@ -48,7 +49,7 @@ constexpr UINT kF5 = plat::VK_F1 + 4, kF7 = plat::VK_F1 + 6;
 enum Command : UINT {
     CmdNew = 100, CmdOpen, CmdSave, CmdSaveAs, CmdRun, CmdExit,
     CmdUndo = 200, CmdRedo, CmdCut, CmdCopy, CmdPaste, CmdDelete, CmdSelectAll,
-    CmdAlignLefts = 300, CmdSameSize, CmdFront, CmdBack,
+    CmdAlignLefts = 300, CmdSameSize, CmdFront, CmdBack, CmdTabOrder,
     CmdToolbox = 400, CmdProperties, CmdGrid, CmdCode,
 };
 
@@ -67,7 +68,7 @@ constexpr MenuEntry kEntries[] = {
     {1, CmdCopy, "&Copy\tCtrl+C"}, {1, CmdPaste, "&Paste\tCtrl+V"}, {1, CmdDelete, "&Delete\tDel"}, {1, 0, nullptr},
     {1, CmdSelectAll, "Select &All\tCtrl+A"},
     {2, CmdAlignLefts, "&Align Lefts"}, {2, CmdSameSize, "&Make Same Size"}, {2, 0, nullptr},
-    {2, CmdFront, "&Bring to Front"}, {2, CmdBack, "&Send to Back"},
+    {2, CmdFront, "&Bring to Front"}, {2, CmdBack, "&Send to Back"}, {2, 0, nullptr}, {2, CmdTabOrder, "&Tab Order..."},
     {3, CmdToolbox, "&Toolbox"}, {3, CmdProperties, "&Properties"}, {3, CmdGrid, "&Grid..."}, {3, 0, nullptr},
     {3, CmdCode, "View &Code\tF7"},
 };
@@ -478,6 +479,7 @@ void DesignerWindow::command(int id) {
     case CmdSameSize: edit([](Layout& l) { l.makeSameSize(); }); break;
     case CmdFront: edit([](Layout& l) { l.bringToFront(); }); break;
     case CmdBack: edit([](Layout& l) { l.sendToBack(); }); break;
+    case CmdTabOrder: tabOrderDialog(); break;
     case CmdToolbox:
         m_showToolbox = !m_showToolbox;
         layoutChildren();
@@ -553,6 +555,74 @@ void DesignerWindow::gridDialog() {
     if (r != plat::IDOK) return;
     g = chosen;
     if (m_surface) m_surface->refresh();
+}
+
+// The tab order, which the form keeps as the order of its controls (also their stacking and the
+// order of the form file). A person moves the selected control up or down, or types the position it
+// should take; OK makes the new order one undoable step.
+void DesignerWindow::tabOrderDialog() {
+    if (!m_designer) return;
+    enum { IdList = 20, IdUp, IdDown, IdPosition };
+    std::vector<std::string> order;
+    for (const auto& it : m_designer->layout().items()) order.push_back(it.name);
+    if (order.empty()) return;
+    plat::DialogTemplate t;
+    t.caption = "Tab Order";
+    t.style |= plat::DS_CENTER;
+    t.cx = 200;
+    t.cy = 140;
+    t.items = {
+        {"STATIC", "Controls in &tab order:", -1, "", 0, 8, 6, 120, 10},
+        {"LISTBOX", "", IdList, "Order", plat::WS_BORDER | plat::WS_VSCROLL | plat::LBS_NOTIFY | plat::WS_TABSTOP, 8, 18, 120, 96},
+        {"BUTTON", "Move &Up", IdUp, "", plat::BS_PUSHBUTTON | plat::WS_TABSTOP, 136, 18, 56, 14},
+        {"BUTTON", "Move &Down", IdDown, "", plat::BS_PUSHBUTTON | plat::WS_TABSTOP, 136, 36, 56, 14},
+        {"STATIC", "&Position:", -1, "", 0, 136, 58, 56, 10},
+        {"EDIT", "", IdPosition, "Position", plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_AUTOHSCROLL, 136, 70, 56, 12},
+        {"BUTTON", "OK", plat::IDOK, "", plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP, 80, 120, 50, 14},
+        {"BUTTON", "Cancel", plat::IDCANCEL, "", plat::BS_PUSHBUTTON | plat::WS_TABSTOP, 140, 120, 50, 14},
+    };
+    auto fill = [&](HWND dlg, int select) {
+        plat::sendDlgItemMessage(dlg, IdList, plat::LB_RESETCONTENT);
+        for (const auto& n : order) plat::sendDlgItemMessage(dlg, IdList, plat::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+        plat::sendDlgItemMessage(dlg, IdList, plat::LB_SETCURSEL, static_cast<WPARAM>(select));
+        plat::setDlgItemInt(dlg, IdPosition, select + 1);
+    };
+    auto moveTo = [&](int from, int to) {
+        const std::string n = order[static_cast<std::size_t>(from)];
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + to, n);
+    };
+    const LRESULT r = plat::dialogBox(t, m_hwnd, [&](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        const int n = static_cast<int>(order.size());
+        if (msg == plat::WM_INITDIALOG) {
+            fill(dlg, 0);
+            return 1;
+        }
+        if (msg != plat::WM_COMMAND) return 0;
+        const int id = plat::LOWORD(static_cast<plat::DWORD>(wParam));
+        const int sel = static_cast<int>(plat::sendDlgItemMessage(dlg, IdList, plat::LB_GETCURSEL));
+        if (id == IdList && plat::HIWORD(static_cast<plat::DWORD>(wParam)) == plat::LBN_SELCHANGE && sel >= 0) {
+            plat::setDlgItemInt(dlg, IdPosition, sel + 1);
+        } else if ((id == IdUp && sel > 0) || (id == IdDown && sel >= 0 && sel + 1 < n)) {
+            const int to = id == IdUp ? sel - 1 : sel + 1;
+            moveTo(sel, to);
+            fill(dlg, to);
+        } else if (id == plat::IDOK) {
+            // A position typed for the selected control takes effect with OK.
+            bool ok = false;
+            const int pos = plat::getDlgItemInt(dlg, IdPosition, &ok);
+            if (sel >= 0 && (!ok || pos < 1 || pos > n)) {
+                plat::messageBox(dlg, "The position is a number from 1 to " + std::to_string(n) + ".", "Tab Order", plat::MB_OK | plat::MB_ICONWARNING);
+                return 1;
+            }
+            if (sel >= 0 && pos - 1 != sel) moveTo(sel, pos - 1);
+            plat::endDialog(dlg, plat::IDOK);
+        } else if (id == plat::IDCANCEL) {
+            plat::endDialog(dlg, plat::IDCANCEL);
+        }
+        return 1;
+    });
+    if (r == plat::IDOK) edit([&](Layout& l) { l.reorder(order); });
 }
 
 // --------------------------------------------------------------------------------------------------

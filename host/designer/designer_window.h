@@ -79,6 +79,7 @@ private:
     void run();
     void viewCode();
     void gridDialog();
+    void tabOrderDialog();
     void exit();
     void error(const std::string& text);
     void reap();

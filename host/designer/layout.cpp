@@ -289,6 +289,21 @@ void Layout::sendToBack() {
     std::stable_partition(m_items.begin(), m_items.end(), [&](const Item& it) { return contains(m_selection, it.name); });
 }
 
+void Layout::reorder(const std::vector<std::string>& names) {
+    std::vector<Item> sorted;
+    sorted.reserve(m_items.size());
+    for (const auto& n : names) {
+        auto at = std::find_if(m_items.begin(), m_items.end(), [&](const Item& it) { return sameName(it.name, n); });
+        if (at != m_items.end() && std::none_of(sorted.begin(), sorted.end(), [&](const Item& it) { return it.id == at->id; }))
+            sorted.push_back(*at);
+    }
+    for (const auto& it : m_items)
+        if (std::none_of(sorted.begin(), sorted.end(), [&](const Item& s) { return s.id == it.id; })) sorted.push_back(it);
+    if (sorted == m_items) return;
+    checkpoint();
+    m_items = std::move(sorted);
+}
+
 void Layout::alignLefts() {
     if (m_selection.size() < 2) return;
     checkpoint();

@@ -102,6 +102,9 @@ public:
     void deleteSelection();
     void bringToFront();
     void sendToBack();
+    // The tab order (which is also the stacking and the order the form file keeps): the listed items
+    // first, in that order, the rest after them as they were. No step when nothing moves.
+    void reorder(const std::vector<std::string>& names);
     // Aligns the selection's left edges to the primary's; makes them the primary's size.
     void alignLefts();
     void makeSameSize();

@@ -176,6 +176,23 @@ check.contains(asked[#asked], "15 to 1200", "and said")
 answers = {{"OK", {Step = "120", Show = true}}}
 w:command("Grid")
 
+-- Format, Tab Order: the third control moves to the front of the order (and of the form file).
+local function order()
+  local names = {}
+  for _, it in ipairs(d:items()) do names[#names + 1] = it.name end
+  return table.concat(names, " ")
+end
+local was = order()
+check.eq(was, "KvClock1 " .. frameName .. " " .. inner, "the order of drawing")
+answers = {{"OK", {Order = 2, Position = "1"}}}
+w:command("Tab Order")
+check.eq(order(), inner .. " KvClock1 " .. frameName, "the tab order edited")
+answers = {{"OK", {Order = 0, Position = "9"}}, "OK"}
+w:command("Tab Order")
+check.contains(asked[#asked], "from 1 to 3", "a position out of range is refused")
+w:command("Undo")
+check.eq(order(), was, "Undo restores the order")
+
 -- Double-click: the default event's handler appears in the code-behind, once.
 app.mouse(win.form, "click", 50, 30)
 app.mouse(win.form, "dblclick", 50, 30)
