@@ -355,6 +355,10 @@ LRESULT DesignerWindow::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case plat::WM_SIZE: self->layoutChildren(); break;
         case plat::WM_COMMAND: self->command(static_cast<int>(plat::LOWORD(static_cast<plat::DWORD>(wParam)))); return 0;
         case plat::WM_INITMENUPOPUP: self->updateMenu(); break;
+        case plat::WM_SETFOCUS:
+            // Keys belong to the form being designed (arrows, Delete, the shortcuts).
+            if (self->m_surface) plat::setFocus(self->m_surface->formWindow());
+            return 0;
         case plat::WM_KEYDOWN:
             self->accelerator(static_cast<UINT>(wParam), plat::getKeyState(plat::VK_CONTROL) < 0, plat::getKeyState(plat::VK_SHIFT) < 0);
             return 0;
