@@ -22,9 +22,8 @@
 #include "editor/automation/server.h"
 #include "editor/model/rc_error.h"
 #include "editor/model/rc_project.h"
+#include "editor/windows/editor_ui.h"
 #include "editor/windows/event_loop.h"
-#include "editor/windows/main_window.h"
-#include "editor/windows/save_prompt.h"
 
 namespace {
 
@@ -43,12 +42,10 @@ int usage() {
 }
 
 int runEditor(tramlex::RcProject& project, bool automation, const std::string& file) {
-    // The table windows and their dialogs are not built yet: questions get the unattended answers.
-    tramlex::answerWithoutPerson(project);
     tramlex::EditorWindow state;
-    tramlex::MainWindow window(state);
-    window.setCloseQuery([&] { return tramlex::confirmClose(project, window.hwnd()); });
     tramlex::EventLoop loop;
+    tramlex::EditorUi ui(project, state, programFolder());
+    loop.setPreTranslate([&ui](plat::MSG& msg) { return ui.preTranslate(msg); });
     tramlex::AutomationServer server(project, state);
     std::string error;
     bool serving = server.start(error) >= 0;
@@ -61,16 +58,17 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
         // name makes OpenRC start over; the same file must carry the same name, or a client opening it
         // would throw away the user's unsaved edits.
         if (!file.empty()) project.open(std::filesystem::absolute(file).lexically_normal().string());
+        ui.show();
         state.visible = true;
         state.notify();
     }
     if (serving) {
         server.watch([&loop] { loop.wake(); });
-        if (server.dispatch() < 0) return 1;
+        if (ui.servingClients([&] { return server.dispatch(); }) < 0) return 1;
     }
     bool sessionEnded = false;
     const int code = loop.run([&] {
-        int r = server.dispatch();
+        int r = ui.servingClients([&] { return server.dispatch(); });
         if (r < 0) std::fprintf(stderr, "tramlex: the session bus failed: %s\n", std::strerror(-r));
         // The session ending takes a bus-started editor with it; the user's own editor stays open.
         if (r == 0 && automation) sessionEnded = true;

@@ -68,6 +68,8 @@ public:
     const std::string& fileName() const { return m_fileName; }
     void setFileName(std::string name) { m_fileName = std::move(name); }
     bool dirty() const { return m_dirty; }
+    // An edit made outside the operations above (the project information dialog's values).
+    void markChanged() { m_dirty = true; }
 
     const std::vector<std::string>& includeLines() const { return m_includeLines; }
     const std::vector<std::string>& defineLines() const { return m_defineLines; }

@@ -68,6 +68,7 @@ int EventLoop::run(std::function<bool()> serve) {
     plat::MSG msg;
     int got = 0;
     while ((got = plat::getMessage(msg)) > 0) {
+        if (m_preTranslate && m_preTranslate(msg)) continue;
         plat::translateMessage(msg);
         plat::dispatchMessage(msg);
     }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/types.h"
+#include "platform/ui/window.h"
 
 namespace tramlex {
 
@@ -22,6 +23,9 @@ public:
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
 
+    // Offered every message run() takes before it is dispatched (the program's keyboard: MDI keys,
+    // dialog keys); true means handled, not to be dispatched.
+    void setPreTranslate(std::function<bool(plat::MSG&)> preTranslate) { m_preTranslate = std::move(preTranslate); }
     // Any thread: asks the loop to call `serve` once more.
     void wake() const;
     // Runs until the main window is gone (WM_QUIT), or `serve` returns false (the other source failed
@@ -34,6 +38,7 @@ private:
 
     plat::HWND m_hwnd = 0;
     std::function<bool()> m_serve;
+    std::function<bool(plat::MSG&)> m_preTranslate;
     bool m_serving = false;
     bool m_wokenWhileServing = false;
     bool m_failed = false;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/ui/mdi.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 
@@ -39,9 +41,20 @@ int showCommand(std::int16_t state) {
 
 MainWindow::MainWindow(EditorWindow& state) : m_state(state) {
     if (!registerOnce(&MainWindow::procedure)) throw std::runtime_error("cannot register the main window class");
-    m_hwnd = plat::createWindowEx(0, kClassName, kCaption, plat::WS_OVERLAPPEDWINDOW, plat::CW_USEDEFAULT,
-                                  plat::CW_USEDEFAULT, 640, 480, 0);
+    m_hwnd = plat::createWindowEx(0, kClassName, kCaption, plat::WS_OVERLAPPEDWINDOW | plat::WS_CLIPCHILDREN,
+                                  plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, 720, 520, 0);
     if (m_hwnd == 0) throw std::runtime_error("cannot create the main window");
+    plat::setMenu(m_hwnd, m_menu.bar());
+    plat::CLIENTCREATESTRUCT ccs{};
+    plat::Rect area;
+    plat::getClientRect(m_hwnd, area);
+    m_client = plat::createWindowEx(plat::WS_EX_CLIENTEDGE, "MDIClient", {},
+                                    plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPCHILDREN, 0, 0, area.width(),
+                                    area.height(), m_hwnd, 0, &ccs);
+    if (m_client == 0) {
+        plat::destroyWindow(m_hwnd);
+        throw std::runtime_error("cannot create the main window's MDI client");
+    }
     plat::setProp(m_hwnd, kStateProperty, this);
     m_state.changed = [this] { follow(); };
     follow();
@@ -51,6 +64,7 @@ MainWindow::~MainWindow() {
     m_state.changed = nullptr;
     if (m_hwnd != 0) {
         plat::removeProp(m_hwnd, kStateProperty);
+        plat::setMenu(m_hwnd, 0);
         plat::destroyWindow(m_hwnd);
     }
 }
@@ -103,10 +117,22 @@ plat::LRESULT MainWindow::procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARA
             case plat::WM_CLOSE:
                 if (self->m_closeQuery && !self->m_closeQuery()) return 0;
                 break;
+            case plat::WM_COMMAND:
+                // Menu commands (lParam 0); the MDI client's own window-menu ids go on to it.
+                if (lParam == 0 && self->m_command) {
+                    self->m_command(plat::LOWORD(static_cast<plat::DWORD>(wParam)));
+                    return 0;
+                }
+                break;
+            case plat::WM_INITMENUPOPUP:
+                if (self->m_menuOpening) self->m_menuOpening(static_cast<plat::HMENU>(wParam));
+                return 0;
             case plat::WM_DESTROY:
                 // Closed by the user or unloaded by a client: the editor ends with its main window.
                 plat::removeProp(hwnd, kStateProperty);
+                plat::setMenu(hwnd, 0);
                 self->m_hwnd = 0;
+                self->m_client = 0;
                 self->m_state.closed = true;
                 self->m_state.visible = false;
                 plat::postQuitMessage(0);
@@ -114,7 +140,7 @@ plat::LRESULT MainWindow::procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARA
             default: break;
         }
     }
-    return plat::defWindowProc(hwnd, msg, wParam, lParam);
+    return plat::defFrameProc(hwnd, self != nullptr ? self->m_client : 0, msg, wParam, lParam);
 }
 
 }  // namespace tramlex

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
+#include "platform/com/picture.h"
 #include "platform/com/registry.h"
 
 namespace host::designer {
@@ -197,13 +199,71 @@ std::string Designer::draw(const std::string& progId, float x0, float y0, float 
     return name;
 }
 
+std::string colorText(std::uint32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "&H%08X&", c);
+    return buf;
+}
+
+std::optional<std::uint32_t> parseColorText(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (t.empty()) return std::nullopt;
+    int base = 10;
+    if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) {
+        t.remove_prefix(2);
+        if (!t.empty() && t.back() == '&') t.remove_suffix(1);
+        base = 16;
+    }
+    if (t.empty() || t.size() > (base == 16 ? 8u : 11u)) return std::nullopt;
+    std::int64_t v = 0;
+    bool negative = false;
+    std::size_t i = 0;
+    if (base == 10 && t[0] == '-') {
+        negative = true;
+        i = 1;
+        if (t.size() == 1) return std::nullopt;
+    }
+    for (; i < t.size(); ++i) {
+        const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+        int d;
+        if (ch >= '0' && ch <= '9') d = ch - '0';
+        else if (base == 16 && ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+        else return std::nullopt;
+        v = v * base + d;
+    }
+    if (negative) v = -v;
+    // Decimal colours are the signed 32-bit values scripts see (system colours are negative).
+    if (v < INT32_MIN || v > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(v);
+}
+
 namespace {
 
 std::string textOf(const plat::com::Variant& v, const plat::com::MemberInfo& m) {
     using plat::com::Type;
+    // The stock Font shows no display string; its editor is the font dialog.
+    if (m.flags & plat::com::MemberNoDisplay) return {};
     switch (m.type) {
-    case Type::Font: return "(Font)";
-    case Type::Picture: return v.vt() == plat::com::VT_EMPTY ? "(None)" : "(Picture)";
+    case Type::Color: {
+        plat::com::Variant n;
+        if (v.tryChangeType(plat::com::VT_I4, n) < 0) return {};
+        return colorText(static_cast<std::uint32_t>(n.i4()));
+    }
+    case Type::Font: {
+        const auto font = v.vt() == plat::com::VT_DISPATCH ? plat::com::queryInterface<plat::com::IFontDisp>(v.dispatch()) : nullptr;
+        return font ? font->desc().name : "(None)";
+    }
+    case Type::Picture: {
+        const auto pic = v.vt() == plat::com::VT_DISPATCH ? plat::com::queryInterface<plat::com::IPictureDisp>(v.dispatch()) : nullptr;
+        switch (pic ? pic->pictureType() : plat::com::PICTYPE_NONE) {
+        case plat::com::PICTYPE_BITMAP: return "(Bitmap)";
+        case plat::com::PICTYPE_METAFILE:
+        case plat::com::PICTYPE_ENHMETAFILE: return "(Metafile)";
+        case plat::com::PICTYPE_ICON: return "(Icon)";
+        default: return "(None)";
+        }
+    }
     case Type::Dispatch:
     case Type::Unknown: return "(Object)";
     default: break;
@@ -262,9 +322,16 @@ std::vector<PropertyRow> Designer::properties(const std::string& name) const {
         plat::com::ExcepInfo ex;
         if (site->control()->invoke(m.id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) row.greyed = true;
         else row.value = textOf(v, m);
+        row.help = std::string(m.help);
         if (m.enumeration)
-            for (const auto& e : m.enumeration->values) row.choices.push_back(std::to_string(e.value) + " - " + std::string(e.name));
-        if (m.type == Type::Bool) row.choices = {"True", "False"};
+            for (const auto& e : m.enumeration->values) {
+                row.choices.push_back(std::to_string(e.value) + " - " + std::string(e.name));
+                row.choiceHelp.emplace_back(e.help);
+            }
+        if (m.type == Type::Bool) {
+            row.choices = {"True", "False"};
+            row.choiceHelp = {"", ""};
+        }
         rows.push_back(std::move(row));
     }
     return rows;
@@ -316,7 +383,7 @@ std::string Designer::setProperty(const std::string& name, const std::string& pr
     const std::string error = putProperty(*site, property, text);
     if (!error.empty()) return error;
     const unsigned tag = m_nextTag++;
-    m_changes[tag] = {item.id, property, before, text};
+    m_changes[tag] = Change{item.id, property, before, text, false, {}, {}};
     m_layout.mark(tag);
     return {};
 }
@@ -349,7 +416,13 @@ std::string Designer::putProperty(Site& site, const std::string& property, const
         if (const auto dash = t.find(" - "); dash != std::string::npos) t = t.substr(0, dash);
         if (const auto* e = m->enumeration->find(std::string_view(t))) t = std::to_string(e->value);
     }
-    if (plat::com::Variant(t).tryChangeType(plat::com::vtOf(m->type), value) < 0) return "Type mismatch";
+    if (m->type == plat::com::Type::Color) {
+        const auto c = parseColorText(t);
+        if (!c) return "Type mismatch";
+        value = plat::com::Variant(static_cast<std::int32_t>(*c));
+    } else if (plat::com::Variant(t).tryChangeType(plat::com::vtOf(m->type), value) < 0) {
+        return "Type mismatch";
+    }
     plat::com::Variant args[] = {value};
     plat::com::ExcepInfo ex;
     const auto hr = site.control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
@@ -363,7 +436,52 @@ void Designer::replay(unsigned tag, bool forward) {
     const Change& c = found->second;
     const auto s = m_sites.find(c.item);
     if (s == m_sites.end() || !s->second->alive()) return;
-    putProperty(*s->second, c.property, forward ? c.after : c.before);
+    if (c.byValue) putValue(*s->second, c.property, forward ? c.afterValue : c.beforeValue);
+    else putProperty(*s->second, c.property, forward ? c.after : c.before);
+}
+
+plat::com::Variant Designer::propertyValue(const std::string& name, const std::string& property) const {
+    Site* site = siteOf(name);
+    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
+    const plat::com::ClassInfo* info = site->control()->typeInfo();
+    const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
+    plat::com::Variant v;
+    if (!m || !m->readable()) return v;
+    plat::com::ExcepInfo ex;
+    if (site->control()->invoke(m->id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) return {};
+    return v;
+}
+
+std::string Designer::putValue(Site& site, const std::string& property, const plat::com::Variant& value) {
+    const plat::com::ClassInfo* info = site.control()->typeInfo();
+    const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
+    if (!m || m->kind != plat::com::MemberKind::Property) return "Object doesn't support this property or method";
+    if (!m->writable()) return "Property is read-only";
+    plat::com::Variant args[] = {value};
+    plat::com::ExcepInfo ex;
+    // Objects are set by reference, as a script's "Set" would.
+    const auto flags = value.vt() == plat::com::VT_DISPATCH ? plat::com::DISPATCH_PROPERTYPUTREF : plat::com::DISPATCH_PROPERTYPUT;
+    auto hr = site.control()->invoke(m->id, flags, args, nullptr, &ex);
+    if (hr < 0 && flags == plat::com::DISPATCH_PROPERTYPUTREF) hr = site.control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
+    if (hr < 0) return ex.description.empty() ? "Invalid property value" : ex.description;
+    return {};
+}
+
+std::string Designer::setPropertyValue(const std::string& name, const std::string& property, const plat::com::Variant& value) {
+    Site* site = siteOf(name);
+    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
+    const Item item = *m_layout.find(name);
+    plat::com::Variant before = propertyValue(name, property);
+    // A font object is changed in place by whoever holds it; the history keeps a copy of how it was.
+    if (before.vt() == plat::com::VT_DISPATCH)
+        if (auto font = plat::com::queryInterface<plat::com::IFontDisp>(before.dispatch()))
+            before = plat::com::Variant(plat::com::queryInterface<plat::com::IDispatch>(font->clone()));
+    const std::string error = putValue(*site, property, value);
+    if (!error.empty()) return error;
+    const unsigned tag = m_nextTag++;
+    m_changes[tag] = Change{item.id, property, {}, {}, true, before, value};
+    m_layout.mark(tag);
+    return {};
 }
 
 void Designer::undo() {

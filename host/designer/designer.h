@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ std::vector<Tool> toolbox();
 // the characters a control name may hold; the progId's middle part when that leaves nothing.
 std::string baseNameOf(const std::string& typeName, const std::string& progId);
 
+// Colours as the grid shows and takes them: "&H8000000F&" (hexadecimal, system colours with the top
+// bit); decimal numbers are taken too. Nothing for text that is not a colour.
+std::string colorText(std::uint32_t color);
+std::optional<std::uint32_t> parseColorText(std::string_view text);
+
 // One row of the property window.
 struct PropertyRow {
     std::string name;
@@ -38,6 +45,8 @@ struct PropertyRow {
     bool greyed = false;      // cannot be read at design time
     bool readOnly = false;
     std::vector<std::string> choices;   // an enumeration's or a Boolean's values, "value - help" each
+    std::vector<std::string> choiceHelp; // the help string of each choice (empty for a Boolean's)
+    std::string help;                    // the member's help string
 };
 
 class Designer {
@@ -72,6 +81,11 @@ public:
     // control's own properties go through its put, and a value it refuses leaves the old one and
     // comes back as the control's error text. Empty on success.
     std::string setProperty(const std::string& name, const std::string& property, const std::string& text);
+    // Sets an object property (a font, a picture) to a value; an undoable step like the above, the
+    // old object coming back on undo. Empty on success, else the control's error text.
+    std::string setPropertyValue(const std::string& name, const std::string& property, const plat::com::Variant& value);
+    // The current value of one of the control's own properties (empty when it cannot be read).
+    plat::com::Variant propertyValue(const std::string& name, const std::string& property) const;
 
     // The site standing for an item, null when none.
     Site* siteOf(const std::string& name) const;
@@ -94,11 +108,15 @@ private:
     struct Change {
         unsigned item;
         std::string property, before, after;
+        // Object properties go back by value, not by text.
+        bool byValue = false;
+        plat::com::Variant beforeValue, afterValue;
     };
     std::map<unsigned, Change> m_changes;
     unsigned m_nextTag = 1;
     void replay(unsigned tag, bool forward);
     std::string putProperty(Site& site, const std::string& property, const std::string& text);
+    std::string putValue(Site& site, const std::string& property, const plat::com::Variant& value);
 };
 
 } // namespace host::designer

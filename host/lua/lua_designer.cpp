@@ -6,6 +6,8 @@
 
 #include "host/designer/designer.h"
 #include "host/designer/designer_window.h"
+#include "host/designer/page_dialog.h"
+#include "host/designer/property_window.h"
 #include "host/lua/binding.h"
 #include "platform/ui/window.h"
 
@@ -28,7 +30,17 @@ constexpr const char* kDesignersKey = "quillon.designers";
 // is closed then, and a script still holding the old designer hears so.
 struct DesignerBox {
     std::shared_ptr<Designer> designer;
+    // The property window scripts work, in a frame of its own; made on first use.
+    designer::PropertyWindow* grid = nullptr;
+    plat::HWND gridFrame = 0;
 };
+
+void closeGrid(DesignerBox& box) {
+    delete box.grid;
+    box.grid = nullptr;
+    if (box.gridFrame && plat::isWindow(box.gridFrame)) plat::destroyWindow(box.gridFrame);
+    box.gridFrame = 0;
+}
 
 // The designer window of `--design` or app.designWindow, owned by a userdata in the registry so that
 // it goes (with its form) when the Lua state closes.
@@ -47,6 +59,7 @@ Designer& checkDesigner(lua_State* L) {
 
 int dGc(lua_State* L) {
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    closeGrid(*box);
     box->~DesignerBox();
     return 0;
 }
@@ -268,6 +281,135 @@ int dSet(lua_State* L) {
     return 2;
 }
 
+// ---- The property window and the pages ------------------------------------------------------------
+
+designer::PropertyWindow& checkGrid(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    if (!box->grid || !plat::isWindow(box->grid->hwnd())) {
+        closeGrid(*box);
+        box->gridFrame = designer::PropertyWindow::createFrame("Properties - " + d.form().name());
+        box->grid = new designer::PropertyWindow(d, box->gridFrame);
+        const auto& sel = d.layout().selection();
+        box->grid->show(sel.empty() ? std::string{} : sel.front());
+    }
+    return *box->grid;
+}
+
+int gridRow(lua_State* L, designer::PropertyWindow& grid, int idx) {
+    const std::string name = luaL_checkstring(L, idx);
+    const int row = grid.find(name);
+    if (row < 0) throw DispException(5, "the property window shows no row \"" + name + "\"");
+    return row;
+}
+
+const char* editorName(designer::EditorKind k) {
+    switch (k) {
+    case designer::EditorKind::Text: return "text";
+    case designer::EditorKind::Choice: return "choice";
+    case designer::EditorKind::Color: return "color";
+    case designer::EditorKind::Font: return "font";
+    case designer::EditorKind::Picture: return "picture";
+    case designer::EditorKind::Pages: return "pages";
+    case designer::EditorKind::About: return "about";
+    case designer::EditorKind::None: break;
+    }
+    return "none";
+}
+
+// d:propertyWindow([name]) -> hWnd of the grid, showing `name` (default: the primary selection)
+int dPropertyWindow(lua_State* L) {
+    auto& grid = checkGrid(L);
+    if (!lua_isnoneornil(L, 2)) grid.show(luaL_checkstring(L, 2));
+    else grid.refresh();
+    if (g_host) g_host->pump();
+    lua_pushinteger(L, static_cast<lua_Integer>(grid.hwnd()));
+    return 1;
+}
+
+// d:gridRows() -> {name, value, greyed, editor, top, height}: the rows as the grid shows them
+int dGridRows(lua_State* L) {
+    auto& grid = checkGrid(L);
+    grid.refresh();
+    const auto& rows = grid.rows();
+    lua_createtable(L, static_cast<int>(rows.size()), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const plat::Rect r = grid.rowRect(static_cast<int>(i));
+        lua_createtable(L, 0, 6);
+        lua_pushstring(L, rows[i].row.name.c_str());
+        lua_setfield(L, -2, "name");
+        lua_pushstring(L, rows[i].row.value.c_str());
+        lua_setfield(L, -2, "value");
+        lua_pushboolean(L, rows[i].row.greyed);
+        lua_setfield(L, -2, "greyed");
+        lua_pushstring(L, editorName(rows[i].kind));
+        lua_setfield(L, -2, "editor");
+        lua_pushinteger(L, r.top);
+        lua_setfield(L, -2, "top");
+        lua_pushinteger(L, r.height());
+        lua_setfield(L, -2, "height");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    lua_pushinteger(L, grid.nameWidth());
+    return 2;
+}
+
+// d:gridSet(property, text): types into the row's editor and presses Enter -> true, or false when refused
+int dGridSet(lua_State* L) {
+    auto& grid = checkGrid(L);
+    const int row = gridRow(L, grid, 2);
+    lua_pushboolean(L, grid.enterText(row, luaL_checkstring(L, 3)));
+    if (g_host) g_host->pump();
+    return 1;
+}
+
+// d:gridChoose(property, line): picks a line of the row's drop-down
+int dGridChoose(lua_State* L) {
+    auto& grid = checkGrid(L);
+    const int row = gridRow(L, grid, 2);
+    lua_pushboolean(L, grid.choose(row, luaL_checkstring(L, 3)));
+    if (g_host) g_host->pump();
+    return 1;
+}
+
+// d:gridLines(property) -> the lines of the row's drop-down
+int dGridLines(lua_State* L) {
+    auto& grid = checkGrid(L);
+    pushNames(L, grid.dropDownLines(gridRow(L, grid, 2)));
+    return 1;
+}
+
+// d:gridPress(property): the row's "..." (font, picture, pages, about) -> true when something changed
+int dGridPress(lua_State* L) {
+    auto& grid = checkGrid(L);
+    const int row = gridRow(L, grid, 2);
+    lua_pushboolean(L, grid.pressButton(row));
+    if (g_host) g_host->pump();
+    return 1;
+}
+
+// d:gridClear(property): Delete on a picture row
+int dGridClear(lua_State* L) {
+    auto& grid = checkGrid(L);
+    lua_pushboolean(L, grid.clearValue(gridRow(L, grid, 2)));
+    return 1;
+}
+
+// d:pages(name) -> true when the tabbed pages dialog applied something; d:pageCaptions(name)
+int dPages(lua_State* L) {
+    Designer& d = checkDesigner(L);
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    const bool applied = designer::showPropertyPages(d, luaL_checkstring(L, 2), box->grid ? box->grid->hwnd() : 0);
+    if (applied && box->grid) box->grid->refresh();
+    lua_pushboolean(L, applied);
+    return 1;
+}
+
+int dPageCaptions(lua_State* L) {
+    pushNames(L, designer::propertyPageCaptions(checkDesigner(L), luaL_checkstring(L, 2)));
+    return 1;
+}
+
 int dForm(lua_State* L) {
     Designer& d = checkDesigner(L);
     pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(&d.form())));
@@ -285,6 +427,9 @@ const luaL_Reg kDesignerMethods[] = {
     {"alignLefts", guarded<dStep<&Layout::alignLefts>>}, {"makeSameSize", guarded<dStep<&Layout::makeSameSize>>},
     {"grid", guarded<dGrid>}, {"save", guarded<dSave>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},
     {"properties", guarded<dProperties>}, {"set", guarded<dSet>},
+    {"propertyWindow", guarded<dPropertyWindow>}, {"gridRows", guarded<dGridRows>}, {"gridSet", guarded<dGridSet>},
+    {"gridChoose", guarded<dGridChoose>}, {"gridLines", guarded<dGridLines>}, {"gridPress", guarded<dGridPress>},
+    {"gridClear", guarded<dGridClear>}, {"pages", guarded<dPages>}, {"pageCaptions", guarded<dPageCaptions>},
     {nullptr, nullptr},
 };
 

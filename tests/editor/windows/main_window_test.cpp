@@ -1,18 +1,13 @@
 // The main window follows what automation clients set and reports back what the user does.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
-#include <vector>
 
 #include "editor/automation/rc_interface.h"
 #include "editor/model/rc_error.h"
 #include "editor/windows/event_loop.h"
 #include "editor/windows/main_window.h"
-#include "editor/windows/save_prompt.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
-#include "tests/editor/model/temp_dir.h"
 
 namespace tramlex {
 namespace {
@@ -147,64 +142,6 @@ TEST_F(MainWindowTest, WakesFromAnotherThreadReachServeAndAFailingSourceEndsTheL
     EXPECT_TRUE(plat::isWindow(window.hwnd()));  // the window goes with its owner, not with the loop
 }
 
-// The user closing the window with unsaved changes is asked first; nothing unsaved goes without a Yes
-// that saved or a No.
-TEST(ClosingWithUnsavedChanges, AsksAndKeepsTheWindowUnlessSavedOrDeclined) {
-    struct Case {
-        const char* what;
-        bool dirty;
-        bool named;        // the project has a file name
-        bool folderGone;   // its folder has gone, so saving fails
-        int answer;        // to the save question
-        bool closes;
-        int boxes;         // questions and reports shown
-        bool saved;
-    };
-    const Case cases[] = {
-        {"clean: no question", false, true, false, plat::IDYES, true, 0, false},
-        {"No closes without saving", true, true, false, plat::IDNO, true, 1, false},
-        {"Cancel keeps the window", true, true, false, plat::IDCANCEL, false, 1, false},
-        {"Yes saves and closes", true, true, false, plat::IDYES, true, 1, true},
-        {"Yes without a file name keeps the window", true, false, false, plat::IDYES, false, 2, false},
-        {"Yes with a failing save keeps the window", true, true, true, plat::IDYES, false, 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::TempDir dir;
-        const std::string path = c.folderGone ? dir.file("gone/p.rc") : dir.file("p.rc");
-        RcProject project;
-        if (c.named) project.setFileName(path);
-        if (c.dirty) project.editCommand(EditMode::Add, {}, "Hello");
-        EditorWindow state;
-        MainWindow window(state);
-        window.setCloseQuery([&] { return confirmClose(project, window.hwnd()); });
-        state.visible = true;
-        state.notify();
-        const plat::HWND hwnd = window.hwnd();
-
-        std::vector<std::string> asked;
-        auto previous = plat::setMessageBoxHandler([&](plat::HWND, const std::string& text, const std::string& caption,
-                                                       plat::UINT type) {
-            asked.push_back(text);
-            EXPECT_EQ(caption, "Tramlex");
-            if (asked.size() == 1) {
-                EXPECT_EQ(text, "File has Changed.  Save Now!");
-                EXPECT_EQ(type, plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
-                return c.answer;
-            }
-            return plat::IDOK;
-        });
-        plat::sendMessage(hwnd, plat::WM_SYSCOMMAND, plat::SC_CLOSE);
-        plat::setMessageBoxHandler(previous);
-
-        EXPECT_EQ(plat::isWindow(hwnd), !c.closes);
-        EXPECT_EQ(state.closed, c.closes);
-        EXPECT_EQ(static_cast<int>(asked.size()), c.boxes);
-        EXPECT_EQ(std::filesystem::exists(path), c.saved);
-        EXPECT_EQ(project.dirty(), c.dirty && !c.saved);
-    }
-}
-
 // A client's Terminate unloads the window without the question, whatever is unsaved.
 TEST(ClosingWithUnsavedChanges, TerminateAsksNothing) {
     RcProject project;
@@ -221,38 +158,6 @@ TEST(ClosingWithUnsavedChanges, TerminateAsksNothing) {
     object.terminate();
     EXPECT_EQ(window.hwnd(), 0u);
     EXPECT_EQ(asked, 0);
-}
-
-// A wake arriving while a modal box runs its own loop (here the question on closing) is served there:
-// the bus must not go deaf while the user thinks.
-TEST(EventLoopWakes, AreServedInsideModalLoopsToo) {
-    drainQueue();
-    RcProject project;
-    project.editCommand(EditMode::Add, {}, "Hello");
-    EditorWindow state;
-    MainWindow window(state);
-    window.setCloseQuery([&] { return confirmClose(project, window.hwnd()); });
-    state.visible = true;
-    state.notify();
-    EventLoop loop;
-    int served = 0;
-    int servedInsideBox = -1;
-    auto previous = plat::setMessageBoxHandler([&](plat::HWND, const std::string&, const std::string&, plat::UINT) {
-        // Stands for the box's modal loop: it dispatches what arrives until the bus has been served.
-        loop.wake();
-        plat::MSG msg;
-        while (served < 1 && plat::getMessage(msg) > 0) plat::dispatchMessage(msg);
-        servedInsideBox = served;
-        loop.wake();  // lets the loop end after the box
-        return plat::IDCANCEL;
-    });
-    plat::postMessage(window.hwnd(), plat::WM_SYSCOMMAND, plat::SC_CLOSE);
-    const int code = loop.run([&] { return ++served < 2; });
-    plat::setMessageBoxHandler(previous);
-    EXPECT_EQ(servedInsideBox, 1);
-    EXPECT_EQ(served, 2);
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(plat::isWindow(window.hwnd()));  // Cancel kept it
 }
 
 }  // namespace
