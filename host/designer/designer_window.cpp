@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "host/designer/page_dialog.h"
 #include "platform/cdlg/common_dialogs.h"
 #include "platform/fs/paths.h"
 #include "platform/gfx/constants.h"
@@ -173,23 +174,35 @@ void DesignerWindow::attach(plat::com::RefPtr<Form> form, const std::string& pat
     m_path = path;
     m_designer = std::make_shared<Designer>(std::move(form));
     m_surface = std::make_unique<DesignSurface>(*m_designer, m_pane);
+    m_properties = std::make_unique<PropertyWindow>(*m_designer, m_propertyPane);
+    m_properties->onChanged = [this] {
+        if (m_surface) m_surface->refresh();
+        updateTitle();
+    };
     m_surface->onChanged = [this] { updateTitle(); };
     m_surface->onError = [this](const std::string& e) { error(e); };
     m_surface->onOtherKey = [this](UINT vk, bool ctrl, bool shift) { accelerator(vk, ctrl, shift); };
     m_surface->onToolUsed = [this] { m_toolbox->choose({}); };
+    // A double-click gives the control's default event a handler, then opens its pages.
     m_surface->onDoubleClick = [this](const std::string& name) {
         try {
             addDefaultHandler(name);
         } catch (const std::exception& e) {
             error(e.what());
         }
+        if (m_designer && !propertyPageCaptions(*m_designer, name).empty() && showPropertyPages(*m_designer, name, m_hwnd)) {
+            if (m_surface) m_surface->refresh();
+            updateTitle();
+        }
     };
     m_surface->setTool(m_toolbox->chosen());
     plat::setFocus(m_surface->formWindow());
+    layoutChildren();
     updateTitle();
 }
 
 void DesignerWindow::detach() {
+    m_properties.reset();
     m_surface.reset();
     if (m_designer) {
         // A script may still hold this designer; its form is closed, so it says so when asked.
@@ -323,11 +336,27 @@ void DesignerWindow::layoutChildren() {
     plat::showWindow(m_propertyPane, m_showProperties ? plat::SW_SHOWNA : plat::SW_HIDE);
     if (m_showToolbox) plat::moveWindow(m_toolbox->hwnd(), 0, 0, tw, c.height());
     plat::moveWindow(m_pane, tw, 0, std::max(c.width() - tw - pw, 1), c.height());
-    if (m_showProperties) plat::moveWindow(m_propertyPane, c.width() - pw, 0, pw, c.height());
+    if (m_showProperties) {
+        plat::moveWindow(m_propertyPane, c.width() - pw, 0, pw, c.height());
+        if (m_properties) {
+            plat::Rect inside;
+            plat::getClientRect(m_propertyPane, inside);
+            plat::moveWindow(m_properties->hwnd(), 0, 0, inside.width(), inside.height());
+        }
+    }
+}
+
+void DesignerWindow::followSelection() {
+    if (!m_properties || !m_designer) return;
+    const auto& sel = m_designer->layout().selection();
+    const std::string primary = sel.empty() ? std::string() : sel.front();
+    if (primary != m_properties->controlName()) m_properties->show(primary);
+    else m_properties->refresh();
 }
 
 void DesignerWindow::updateTitle() {
     if (!m_hwnd) return;
+    followSelection();
     std::string t = fileNameOf(m_path);
     if (m_designer && m_designer->modified()) t += " *";
     plat::setWindowText(m_hwnd, t + " - " + kTitle);

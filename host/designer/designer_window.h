@@ -12,6 +12,7 @@
 
 #include "host/designer/design_surface.h"
 #include "host/designer/designer.h"
+#include "host/designer/property_window.h"
 #include "host/designer/toolbox_window.h"
 
 namespace host::designer {
@@ -53,6 +54,8 @@ public:
     plat::HWND propertyPane() const { return m_propertyPane; }
     ToolboxWindow& toolbox() const { return *m_toolbox; }
     DesignSurface* surface() const { return m_surface.get(); }
+    // The property window docked in the right-hand pane; null while no form is open.
+    PropertyWindow* properties() const { return m_properties.get(); }
     const std::shared_ptr<Designer>& designer() const { return m_designer; }
     const std::string& path() const { return m_path; }
     bool closed() const { return m_hwnd == 0; }
@@ -74,6 +77,8 @@ private:
     void detach();
     void updateTitle();
     void updateMenu();
+    // The property window follows the selection (its primary) and re-reads values after any step.
+    void followSelection();
     void accelerator(plat::UINT vk, bool ctrl, bool shift);
     void edit(const std::function<void(Layout&)>& step);
     void run();
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<ToolboxWindow> m_toolbox;
     std::shared_ptr<Designer> m_designer;
     std::unique_ptr<DesignSurface> m_surface;
+    std::unique_ptr<PropertyWindow> m_properties;
     std::string m_path;
     bool m_showToolbox = true, m_showProperties = true;
     pid_t m_runPid = 0;

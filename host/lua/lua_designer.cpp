@@ -286,6 +286,10 @@ int dSet(lua_State* L) {
 designer::PropertyWindow& checkGrid(lua_State* L) {
     Designer& d = checkDesigner(L);
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    // The designer window's own designer works the property window docked in it.
+    if (g_window && !g_window->closed() && g_window->designer() == box->designer && g_window->properties()) {
+        return *g_window->properties();
+    }
     if (!box->grid || !plat::isWindow(box->grid->hwnd())) {
         closeGrid(*box);
         box->gridFrame = designer::PropertyWindow::createFrame("Properties - " + d.form().name());
@@ -511,7 +515,7 @@ void setInt(lua_State* L, const char* k, lua_Integer v) {
     lua_setfield(L, -2, k);
 }
 
-// w:windows() -> {main, pane, toolbox, properties, form, tip}
+// w:windows() -> {main, pane, toolbox, properties, grid, form, tip}
 int wWindows(lua_State* L) {
     auto& w = checkWindow(L);
     lua_createtable(L, 0, 6);
@@ -519,6 +523,7 @@ int wWindows(lua_State* L) {
     setInt(L, "pane", w.pane());
     setInt(L, "toolbox", w.toolbox().hwnd());
     setInt(L, "properties", w.propertyPane());
+    setInt(L, "grid", w.properties() ? w.properties()->hwnd() : 0);
     setInt(L, "form", w.surface() ? w.surface()->formWindow() : 0);
     setInt(L, "tip", plat::isWindowVisible(w.toolbox().tipWindow()) ? w.toolbox().tipWindow() : 0);
     return 1;

@@ -86,6 +86,26 @@ check.eq(f:pixel(120, 96), 0x000000, "a grid dot")
 local back = f:pixel(121, 96)
 check.eq(back ~= 0, true, "between the dots the form's colour")
 
+-- The property window docked on the right follows the selection; what it sets moves the handles;
+-- a value the control refuses shows its error and the old value stays.
+local gw = w:windows()
+check.eq(gw.grid ~= 0, true, "the property window is docked")
+local gridRect, paneRect
+for _, t in ipairs(app.windows()) do if t.hWnd == gw.main then paneRect = t end end
+check.eq(app.windowPixel(gw.main, paneRect.width - 100, 60) ~= app.windowPixel(gw.main, 300, 300), true, "the grid paints in its pane")
+local nameRow
+for _, r in ipairs((d:gridRows())) do if r.name == "Name" then nameRow = r end end
+check.eq(nameRow and nameRow.value, "KvClock1", "the grid shows the selected clock's rows")
+check.eq(d:gridSet("Left", "240"), true, "Left through the grid")
+check.eq(rect("KvClock1"), "240 240 1200 600", "the clock moved")
+check.eq(f:pixel(16, 16), 0x000000, "its handle moved with it")
+answers = {"OK"}
+check.eq(d:gridSet("AlarmHour", "99"), false, "a refused hour")
+check.contains(asked[#asked], "Invalid property value", "the control's error was shown")
+check.eq(f:find("KvClock1").AlarmHour ~= 99, true, "the old hour stays")
+app.key(win.form, "press", "Z", CTRL)
+check.eq(rect("KvClock1"), "120 240 1200 600", "the grid's step undone by Ctrl+Z")
+
 -- Cursors over handles.
 app.mouse(win.form, "move", 88, 56)
 check.eq(w:cursor(), "SizeNWSE", "bottom-right handle")
@@ -194,8 +214,12 @@ w:command("Undo")
 check.eq(order(), was, "Undo restores the order")
 
 -- Double-click: the default event's handler appears in the code-behind, once.
+-- The same double-click opens the control's pages; OK applies what the page was given.
 app.mouse(win.form, "click", 50, 30)
+answers = {{"OK", {AlarmSecond = "9"}}}
 app.mouse(win.form, "dblclick", 50, 30)
+check.eq(asked[#asked]:match("^[^:]*"), "KvClock1 Properties", "the pages dialog opened")
+check.eq(f:find("KvClock1").AlarmSecond, 9, "and applied")
 check.contains(read(code) or "", "function KvClock1_Alarm()\nend\n", "the default event's handler")
 app.mouse(win.form, "dblclick", 50, 30)
 local _, count = (read(code) or ""):gsub("function KvClock1_Alarm", "")
