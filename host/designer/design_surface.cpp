@@ -32,6 +32,7 @@ constexpr const char* kSurfaceProp = "QuillonDesignSurface";
 constexpr const char* kOldProcProp = "QuillonDesignOldProc";
 constexpr const char* kHandleProp = "QuillonDesignHandleKind";
 constexpr const char* kPrimaryProp = "QuillonDesignPrimary";
+constexpr const char* kFormHandleProp = "QuillonDesignFormHandle";
 constexpr int kHandlePixels = 6;
 constexpr int kMargin = 8;
 
@@ -81,6 +82,9 @@ DesignSurface::DesignSurface(Designer& designer, HWND pane) : m_designer(designe
     plat::setWindowLong(m_form, plat::GWL_STYLE,
                         static_cast<plat::LONG>(plat::WS_CHILD | plat::WS_BORDER | plat::WS_CLIPCHILDREN | plat::WS_VISIBLE));
     plat::setParent(m_form, pane);
+    // The frame is measured again for the new style before the size is worked out from it.
+    plat::setWindowPos(m_form, 0, kMargin, kMargin, 0, 0,
+                       plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE | plat::SWP_FRAMECHANGED);
     plat::Rect window, client;
     plat::getWindowRect(m_form, window);
     plat::getClientRect(m_form, client);
@@ -93,6 +97,12 @@ DesignSurface::DesignSurface(Designer& designer, HWND pane) : m_designer(designe
         b = plat::createWindowEx(0, kBandClass, "", plat::WS_CHILD, 0, 0, 1, 1, m_form, 0, nullptr);
         plat::setProp(b, kSurfaceProp, this);
     }
+    for (int i = 0; i < 3; ++i) {
+        m_formHandles[i] = plat::createWindowEx(0, kHandleClass, "", plat::WS_CHILD | plat::WS_VISIBLE, 0, 0, kHandlePixels,
+                                                kHandlePixels, pane, 0, nullptr);
+        plat::setProp(m_formHandles[i], kSurfaceProp, this);
+        plat::setProp(m_formHandles[i], kFormHandleProp, reinterpret_cast<plat::HANDLE>(static_cast<std::uintptr_t>(i + 1)));
+    }
     takeOver(m_form);
     refresh();
 }
@@ -101,6 +111,7 @@ DesignSurface::~DesignSurface() {
     if (plat::getCapture() == m_form) plat::releaseCapture();
     for (HWND h : m_handles) plat::destroyWindow(h);
     for (HWND b : m_band) plat::destroyWindow(b);
+    for (HWND h : m_formHandles) plat::destroyWindow(h);
     release();
 }
 
@@ -193,7 +204,20 @@ LRESULT DesignSurface::handleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     DesignSurface* s = surfaceOf(hwnd);
     if (s) {
         LRESULT r = 0;
-        if (isMouse(msg) && s->mouse(hwnd, msg, wParam, lParam, r)) return r;
+        if (plat::getProp(hwnd, kFormHandleProp)) {
+            if (msg == plat::WM_SETCURSOR || msg == plat::WM_MOUSEMOVE) {
+                const auto k = reinterpret_cast<std::uintptr_t>(plat::getProp(hwnd, kFormHandleProp));
+                s->m_cursor = k == 1 ? "SizeWE" : k == 2 ? "SizeNWSE" : "SizeNS";
+                plat::setCursor(plat::loadStandardCursor(cursorIdOf(s->m_cursor)));
+                if (msg == plat::WM_SETCURSOR) return 1;
+            }
+            if (msg == plat::WM_LBUTTONDOWN || msg == plat::WM_MOUSEMOVE || msg == plat::WM_LBUTTONUP) {
+                s->formHandleMouse(hwnd, msg);
+                return 0;
+            }
+        } else if (isMouse(msg) && s->mouse(hwnd, msg, wParam, lParam, r)) {
+            return r;
+        }
         if (msg == plat::WM_PAINT) {
             plat::PAINTSTRUCT ps;
             if (plat::beginPaint(hwnd, ps)) {
@@ -326,6 +350,55 @@ void DesignSurface::placeHandles() {
     }
 }
 
+void DesignSurface::placeFormHandles() {
+    plat::Rect r;
+    plat::getWindowRect(m_form, r);
+    plat::Point tl{r.left, r.top}, br{r.right, r.bottom};
+    plat::screenToClient(m_pane, tl);
+    plat::screenToClient(m_pane, br);
+    const int h = kHandlePixels, mx = (tl.x + br.x) / 2, my = (tl.y + br.y) / 2;
+    const plat::Point at[3] = {{br.x, my - h / 2}, {br.x, br.y}, {mx - h / 2, br.y}};
+    for (int i = 0; i < 3; ++i) {
+        plat::setWindowPos(m_formHandles[i], plat::HWND_TOP, at[i].x, at[i].y, h, h, plat::SWP_NOACTIVATE | plat::SWP_SHOWWINDOW);
+    }
+}
+
+// Dragging one of the form's handles sizes its client area, snapped to the grid and never below one
+// step; the form's size is the form's own property, not an arranging step.
+void DesignSurface::formHandleMouse(HWND handle, UINT msg) {
+    plat::Point at;
+    plat::getCursorPos(at);
+    const int kind = static_cast<int>(reinterpret_cast<std::uintptr_t>(plat::getProp(handle, kFormHandleProp)));
+    if (msg == plat::WM_LBUTTONDOWN) {
+        m_formSizing = kind;
+        m_formStart = at;
+        plat::setCapture(handle);
+        return;
+    }
+    if (m_formSizing < 0) return;
+    Form& form = m_designer.form();
+    const Grid& g = m_designer.layout().grid;
+    const float minSize = g.step > 0 ? g.step : 1;
+    // Sized live as the mouse goes; the start is moved along so each move adds only its own part.
+    const float w = form.clientWidth() + (m_formSizing != 3 ? twipsX(at.x - m_formStart.x) : 0.0f);
+    const float h = form.clientHeight() + (m_formSizing != 1 ? twipsY(at.y - m_formStart.y) : 0.0f);
+    const float nw = std::max(g.snapped(w), minSize), nh = std::max(g.snapped(h), minSize);
+    if (nw != form.clientWidth()) {
+        m_formStart.x += static_cast<int>(std::lround((nw - form.clientWidth()) / static_cast<float>(twipsPerPixelX())));
+        form.setClientWidth(nw);
+    }
+    if (nh != form.clientHeight()) {
+        m_formStart.y += static_cast<int>(std::lround((nh - form.clientHeight()) / static_cast<float>(twipsPerPixelY())));
+        form.setClientHeight(nh);
+    }
+    placeFormHandles();
+    if (msg == plat::WM_MOUSEMOVE) return;
+    m_formSizing = -1;
+    if (plat::getCapture() == handle) plat::releaseCapture();
+    refresh();
+    if (onChanged) onChanged();
+}
+
 void DesignSurface::showOutline(const plat::Rect& r) {
     if (r.width() <= 0 && r.height() <= 0) {
         for (HWND b : m_band) plat::showWindow(b, plat::SW_HIDE);
@@ -343,6 +416,7 @@ void DesignSurface::showOutline(const plat::Rect& r) {
 void DesignSurface::refresh() {
     takeOverAll();
     placeHandles();
+    placeFormHandles();
     plat::invalidateRect(m_form, nullptr, true);
 }
 

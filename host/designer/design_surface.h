@@ -7,7 +7,8 @@
 // removes.
 //
 // The handles and the outline shown while dragging are small child windows of the form kept on top
-// of the controls, so they show over controls that paint themselves in windows of their own.
+// of the controls, so they show over controls that paint themselves in windows of their own. The
+// form itself has three hollow handles in the pane (right, bottom-right, bottom) that size it.
 
 #include <functional>
 #include <string>
@@ -64,6 +65,9 @@ private:
     void takeOverAll();
     void release();
     void placeHandles();
+    void placeFormHandles();
+    // A press, drag or release on one of the form's own sizing handles (in the pane).
+    void formHandleMouse(plat::HWND handle, plat::UINT msg);
     void showOutline(const plat::Rect& r);   // form pixels; an empty one hides it
     void paintForm();
     // Form-coordinate rectangle (twips) of an item, its containers' corners added.
@@ -77,6 +81,10 @@ private:
     std::vector<plat::HWND> m_taken;    // control windows whose procedure is ours
     std::vector<plat::HWND> m_handles;  // eight per selected control
     plat::HWND m_band[4] = {0, 0, 0, 0};
+    // The form's own handles in the pane: right edge, bottom-right corner, bottom edge.
+    plat::HWND m_formHandles[3] = {0, 0, 0};
+    int m_formSizing = -1;
+    plat::Point m_formStart{0, 0};
     std::string m_tool;
     Mode m_mode = Mode::Idle;
     Handle m_sizing = Handle::None;

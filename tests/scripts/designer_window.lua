@@ -277,6 +277,18 @@ answers = {"No"}
 w:command("New")
 check.eq(#w:designer():items(), 0, "No lets it go")
 
+-- The form's own handle in the pane sizes it, on the grid (client 320 x 240 pixels at 8, 8 in a border).
+win = w:windows()
+local f2 = w:designer():form()
+app.mouse(win.pane, "move", 332, 252)
+check.eq(w:cursor(), "SizeNWSE", "the form's corner handle")
+app.mouse(win.pane, "down", 332, 252)
+app.mouse(win.pane, "move", 372, 262)
+app.mouse(win.pane, "move", 413, 291)
+app.mouse(win.pane, "up", 413, 291)
+check.eq(string.format("%g %g", f2.ClientWidth, f2.ClientHeight), "6000 4200", "the form sized on the grid")
+check.eq(w:designer():modified(), true, "sizing the form is a change")
+
 -- A form file the host refuses opens nothing and names file and line.
 local bad = check.scratch("bad.frm")
 write(bad, "VERSION 1.00\nBegin Quillon.Form Bad\n   Caption = \"x\nEnd\n")
