@@ -158,7 +158,11 @@ LRESULT DesignSurface::formProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case plat::WM_ERASEBKGND: return 1;
         case plat::WM_KEYDOWN: {
             const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0, shift = plat::getKeyState(plat::VK_SHIFT) < 0;
-            if (!s->key(static_cast<UINT>(wParam), ctrl, shift) && s->onOtherKey) s->onOtherKey(static_cast<UINT>(wParam), ctrl, shift);
+            if (!s->key(static_cast<UINT>(wParam), ctrl, shift) && s->onOtherKey) {
+                // A shortcut may let this form go (New, Open, Exit) and the surface with it: call a copy.
+                const auto other = s->onOtherKey;
+                other(static_cast<UINT>(wParam), ctrl, shift);
+            }
             return 0;
         }
         case plat::WM_CAPTURECHANGED:

@@ -451,6 +451,7 @@ void DesignerWindow::edit(const std::function<void(Layout&)>& step) {
 }
 
 void DesignerWindow::command(int id) {
+    reap();   // a finished Run is collected whenever the person does something
     switch (id) {
     case CmdNew:
         if (confirmDiscard()) newForm();
