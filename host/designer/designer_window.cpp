@@ -131,7 +131,7 @@ DesignerWindow::DesignerWindow(Options options) : m_options(std::move(options)) 
     registerOnce(kClass, &DesignerWindow::proc, plat::COLOR_BTNFACE);
     registerOnce(kPaneClass, &DesignerWindow::paneProc, plat::COLOR_APPWORKSPACE);
     registerOnce(kPropertyPaneClass, &DesignerWindow::paneProc, plat::COLOR_BTNFACE);
-    m_hwnd = plat::createWindowEx(0, kClass, kTitle, plat::WS_OVERLAPPEDWINDOW | plat::WS_CLIPCHILDREN, 20, 20, 900, 600, 0, 0, nullptr);
+    m_hwnd = plat::createWindowEx(0, kClass, kTitle, plat::WS_OVERLAPPEDWINDOW | plat::WS_CLIPCHILDREN, 20, 20, 1040, 680, 0, 0, nullptr);
     if (!m_hwnd) throw std::runtime_error("cannot create the designer window");
     plat::setProp(m_hwnd, kProp, this);
     buildMenu();
