@@ -14,8 +14,8 @@ set(QUILLON_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quillon)
 set(QUILLON_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quillon)
 
 install(TARGETS formhost tramlex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The editor reads its language list from its own folder.
-install(FILES ${PROJECT_SOURCE_DIR}/editor/winnls.dat DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The editor reads its language list, and opens its help guide, from its own folder.
+install(FILES ${PROJECT_SOURCE_DIR}/editor/winnls.dat ${PROJECT_SOURCE_DIR}/editor/TRAMLEX.html DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(TARGETS qplatform zb32r60 suiteframe EXPORT QuillonTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT dev

@@ -98,6 +98,8 @@ int dividerRows(int dividerStyle)
     return 0;
 }
 
+void drawItemDivider(Dc& dc, const Rect& item, const ColumnListLook& look) { drawHorizontalDivider(dc, item, look); }
+
 int columnItemHeight(int letterHeight, int bevelSize, int dividerStyle)
 {
     long long h = static_cast<long long>(letterHeight) + 2;

@@ -40,6 +40,9 @@ int columnItemHeight(int letterHeight, int bevelSize, int dividerStyle);
 // Rows a horizontal divider takes along an item's bottom.
 int dividerRows(int dividerStyle);
 
+// The horizontal divider along the bottom of `item` in the look's divider style (nothing for none).
+void drawItemDivider(plat::Dc& dc, const plat::Rect& item, const ColumnListLook& look);
+
 // One item: divider, face and bevel, column text, vertical dividers. The font is already selected.
 void drawColumnItem(plat::Dc& dc, plat::Rect item, std::string_view line, bool selected, const ColumnListLook& look,
                     const ColumnLayout& columns);

@@ -116,8 +116,10 @@ void Extender::setTabStop(bool v) { live().tabStopFlag = v; live().form().setDir
 std::string Extender::tag() { return live().tagText; }
 void Extender::setTag(std::string v) { live().tagText = std::move(v); live().form().setDirty(true); }
 
+// The object the control sits on: its container control, or the form for a control placed on it.
 RefPtr<IDispatch> Extender::parent() {
     auto& s = live();
+    if (Site* c = s.containerSite(); c && c->alive()) return RefPtr<IDispatch>(c->control());
     return RefPtr<IDispatch>(static_cast<IDispatch*>(&s.form()));
 }
 

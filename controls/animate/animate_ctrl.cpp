@@ -65,7 +65,6 @@ void CKvAnimatCtrl::onResetState()
 //   tick message         onTick()
 //   Change message       fires Change
 //   PlayEnd message      fires PlayEnd
-//   repaint message      invalidates (posted by a paint that resized the control for Autosize)
 //   WM_PALETTECHANGED,   the shown frame's palette realised in the background; a change of colours
 //   WM_QUERYNEWPALETTE   repaints
 //   WM_DESTROY           design rectangles removed (panel), the scheduler left
@@ -86,7 +85,6 @@ LRESULT CKvAnimatCtrl::windowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case sched::kTickMessage: onTick(); return 0;
     case kChangeMessage: fire(dispid::Change); return 0;
     case kPlayEndMessage: fire(dispid::PlayEnd); return 0;
-    case kRepaintMessage: invalidateControl(); return 0;
     case WM_PALETTECHANGED:
         if (static_cast<HWND>(wParam) == m_hWnd) return 0;
         [[fallthrough]];

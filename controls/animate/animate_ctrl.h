@@ -34,8 +34,6 @@ constexpr plat::com::DISPID Change = 1, PlayEnd = 2;
 // The private messages that carry the two events from a setter or tick to the message loop.
 constexpr plat::UINT kChangeMessage = plat::WM_USER + 51;
 constexpr plat::UINT kPlayEndMessage = plat::WM_USER + 52;
-// Posted by a paint that resized the control for Autosize: paint again at the new size.
-constexpr plat::UINT kRepaintMessage = plat::WM_USER + 53;
 constexpr std::int16_t kMaxPictures = 5000;
 
 const plat::com::TypeLibInfo& typeLib();

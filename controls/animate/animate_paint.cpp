@@ -58,9 +58,8 @@ void CKvAnimatCtrl::paint(Dc& target, const Rect& bounds)
                 screenToClient(getParent(m_hWnd), topLeft);
                 moveWindow(m_hWnd, topLeft.x, topLeft.y, pw + (r.width() - client.width()), ph + (r.height() - client.height()), true);
             }
-            // The next paint draws at the new size. It is asked for once this one has returned: the
-            // window layer drops what a paint handler invalidates before the paint is over.
-            if (m_hWnd) postMessage(m_hWnd, kRepaintMessage, 0, 0);
+            // The next paint draws at the new size (an invalidation while painting stays pending).
+            invalidateControl();
             return;
         }
     }

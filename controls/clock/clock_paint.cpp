@@ -10,7 +10,6 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/window.h"
 #include "runtime/text3d.h"
-#include "runtime/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,19 +24,6 @@ namespace {
 constexpr double kTwoPi = 6.28318;
 
 Rect exclusive(const Box& b) { return Rect{b.left, b.top, b.right + 1, b.bottom + 1}; }
-
-Font fontOf(const com::FontDesc& d)
-{
-    LogFont lf;
-    const double points = static_cast<double>(d.size.scaled) / 10000.0;
-    lf.height = -static_cast<int>(std::lround(points * rt::pixelsPerInchY(nullptr) / 72.0));
-    lf.weight = d.weight;
-    lf.italic = d.italic;
-    lf.underline = d.underline;
-    lf.strikeOut = d.strikethrough;
-    lf.faceName = d.name;
-    return Font(lf);
-}
 
 // One 3-D edge per FontStyle, then the line itself; `offset` is the pen width (1 for tick marks).
 struct Edge {
@@ -187,7 +173,7 @@ void CKvClockCtrl::paint(Dc& target, const Rect& bounds, unsigned mask)
         const int digits[3] = {shownHour, values[kMinute], values[kSecond]};
         mem.setBkMode(TRANSPARENT);
         const com::FontDesc desc = font() ? font()->desc() : com::FontDesc{};
-        const Font textFont = fontOf(desc);
+        const Font textFont = frame::drawingFont(desc);
         auto fontGuard = mem.select(textFont);
         const rt::Text3DColors colors{m_colors[kText], m_colors[kLight], m_colors[kShadow]};
         for (int p = 0; p < 3; ++p) {

@@ -34,19 +34,6 @@ using namespace plat;
 
 namespace {
 
-Font fontOf(const com::FontDesc& d)
-{
-    LogFont lf;
-    const double points = static_cast<double>(d.size.scaled) / 10000.0;
-    lf.height = -static_cast<int>(std::lround(points * rt::pixelsPerInchY(nullptr) / 72.0));
-    lf.weight = d.weight;
-    lf.italic = d.italic;
-    lf.underline = d.underline;
-    lf.strikeOut = d.strikethrough;
-    lf.faceName = d.name;
-    return Font(lf);
-}
-
 // Faces larger than this are not drawn (a forged size must not drive a huge allocation).
 constexpr int kMaxFace = 16384;
 
@@ -129,7 +116,7 @@ void CKvDialCtrl::paint(Dc& target, const Rect& bounds)
     // The caption.
     {
         const com::FontDesc desc = font() ? font()->desc() : com::FontDesc{};
-        const Font captionFont = fontOf(desc);
+        const Font captionFont = frame::drawingFont(desc);
         auto fontGuard = mem.select(captionFont);
         mem.setBkMode(TRANSPARENT);
         mem.setTextColor(enabled() ? translateColor(m_colors[kText]) : sysColor(COLOR_GRAYTEXT));

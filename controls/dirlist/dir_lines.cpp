@@ -56,6 +56,59 @@ int search(const std::vector<std::string>& lines, int foundIndex, std::string_vi
     return -1;
 }
 
+// A share path stays a share path: the platform would name a share's folder by the drive whose
+// root also holds it, and the chain would no longer start at the share. "." and ".." apply to the
+// text and never climb above the share; the names take the case the folders have.
+PathCheck checkSharePath(std::string text)
+{
+    PathCheck out;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    std::string root = text.substr(0, rootLength(text));
+    if (root.back() != '\\') root += '\\';
+    const auto server = root.find('\\', 2);
+    if (server == 2 || server == std::string::npos || server + 2 >= root.size()) {
+        out.error = 76;
+        return out;
+    }
+    std::vector<std::string> parts;
+    std::string_view rest = std::string_view(text).substr(std::min(text.size(), rootLength(text)));
+    while (!rest.empty()) {
+        const auto cut = rest.find('\\');
+        const std::string_view part = rest.substr(0, cut);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    std::string p = root;
+    for (std::size_t i = 0; i < parts.size(); ++i) p += (i ? "\\" : "") + parts[i];
+    if (p.size() > kMaxPath) {
+        out.error = 380;
+        return out;
+    }
+    const plat::fs::PathResult native = plat::fs::nativePath(p);
+    std::error_code ec;
+    if (!native || !std::filesystem::is_directory(native.path, ec)) {
+        out.error = 76;
+        return out;
+    }
+    // The folders' own names, from the end of the native path.
+    std::filesystem::path walk(native.path);
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        while (walk.has_relative_path() && walk.filename().empty()) walk = walk.parent_path();
+        const std::string name = walk.filename().string();
+        if (!name.empty() && containsNoCase(name, parts[i], true) && name.size() == parts[i].size()) parts[i] = name;
+        walk = walk.parent_path();
+    }
+    p = root;
+    for (std::size_t i = 0; i < parts.size(); ++i) p += (i ? "\\" : "") + parts[i];
+    out.path = std::move(p);
+    return out;
+}
+
 } // namespace
 
 std::string cleanPathText(std::string value)
@@ -83,12 +136,16 @@ PathCheck checkPath(std::string_view value)
         out.error = 380;
         return out;
     }
+    if (isUnc(text)) return checkSharePath(text);
     const plat::fs::PathResult native = plat::fs::nativePath(text);
     if (!native) {
         out.error = 76;
         return out;
     }
-    plat::fs::PathResult dos = plat::fs::dosPath(native.path);
+    // A native path is taken as it stands; its "." and ".." are applied here.
+    std::string normal = std::filesystem::path(native.path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    plat::fs::PathResult dos = plat::fs::dosPath(normal);
     // A folder no drive or share holds cannot be shown as a chain from a root.
     if (!dos || !(hasDrive(dos.path) || isUnc(dos.path))) {
         out.error = 76;

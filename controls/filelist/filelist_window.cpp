@@ -309,8 +309,8 @@ void CKvFileListCtrl::onMouseUp(std::int16_t button, Point p, WPARAM keys)
         CSuiteCtrlBase::onMouseUp(button, p, keys);
         return;
     }
+    // Capture goes once the list box has seen the release (the framework lets it go after it).
     fireMouseUp(button, shiftState(), p.x, p.y);
-    if (getCapture() == m_hWnd) releaseCapture();
 }
 
 void CKvFileListCtrl::onDblClick(std::int16_t button, Point p, WPARAM keys)

@@ -9,6 +9,9 @@
 
 #include "controls/language/lang_design.h"
 
+#include "controls/language/lang_page.h"
+#include "controls/language/lang_proppage.h"
+
 #include "controls/language/lang_file.h"
 #include "controls/language/lang_page.h"
 
@@ -132,6 +135,7 @@ CZbLang2Ctrl::CZbLang2Ctrl() : m_handle(nextDesignHandle()) { liveDesignControls
 
 CZbLang2Ctrl::~CZbLang2Ctrl()
 {
+    closePageWindows();
     liveDesignControls().erase(m_handle);
     inPlaceDeactivate();
 }

@@ -5,9 +5,11 @@
 // program re-applies with Refresh or by setting LangRefresh.
 
 #include "frame/suite_ctrl_base.h"
+#include "platform/com/control/property_page.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 namespace zblang {
 
 class CZbLang1Ctrl;
+class CZbLang2PropPage;
+class LangPageModel;
 
 namespace dispid2 {
 constexpr plat::com::DISPID LangRefresh = 1, ThisControl = 2, LangSource = 3, LangRC = 4, LangRCString = 5,
@@ -46,10 +50,12 @@ struct FormObject {
     std::string key;                                  // Name, or Name(Index) for an array element
     plat::com::RefPtr<plat::com::IDispatch> control;  // the control's own dispatch
     plat::com::RefPtr<plat::com::IDispatch> extender;
-    std::string formName;                             // Name of the extender's Parent
+    std::string formName;                             // Name of the form (the site's container)
 };
 
-class CZbLang2Ctrl : public frame::CSuiteCtrlBase {
+// Its one page ("Language Design") is a window of its own, which a frame's tabbed dialog asks for
+// through IPropertyPageWindows (lang_proppage.cpp).
+class CZbLang2Ctrl : public frame::CSuiteCtrlBase, public plat::com::IPropertyPageWindows {
 public:
     static const plat::com::ClassInfo& classInfoOf();
     const plat::com::ClassInfo& classInfo() const override { return classInfoOf(); }
@@ -99,7 +105,17 @@ public:
     // The page writes its copies back.
     void setSlots(const Slots& slots);
 
+    // ---- the page in a frame ---------------------------------------------------------------------------
+    plat::com::HRESULT queryInterface(const plat::com::Guid& iid, void** out) override { return CSuiteCtrlBase::queryInterface(iid, out); }
+    std::uint32_t addRef() override { return CSuiteCtrlBase::addRef(); }
+    std::uint32_t release() override { return CSuiteCtrlBase::release(); }
+    plat::Size pageSize(std::size_t page) override;
+    plat::HWND createPageWindow(std::size_t page, plat::HWND parent, const plat::Rect& rect) override;
+    bool applyPageWindows() override;
+    void closePageWindows() override;
+
 protected:
+    void* queryMore(const plat::com::Guid& iid) override;
     void onResetState() override;
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;
@@ -110,6 +126,9 @@ private:
     void applyPosition(const std::vector<FormObject>& objects, const FormObject& source, std::string_view text);
 
     Slots m_slots;
+    std::unique_ptr<LangPageModel> m_pageModel;
+    std::unique_ptr<CZbLang2PropPage> m_page;
+    plat::HWND m_pageWindow = 0;
     bool m_applied = false;
     bool m_sized = false;
     std::uint32_t m_handle = 0;

@@ -64,8 +64,10 @@ std::vector<FormObject> enumerateForm(const RefPtr<plat::com::IUnknown>& contain
             o.key = plat::com::dispGet(*o.extender, "Name").changeType(plat::com::VT_BSTR).str();
             const std::int32_t index = plat::com::dispGet(*o.extender, "Index").changeType(plat::com::VT_I4).i4();
             if (index >= 0) o.key += "(" + std::to_string(index) + ")";
-            if (auto parent = plat::com::dispGet(*o.extender, "Parent").dispatch())
-                o.formName = plat::com::dispGet(*parent, "Name").changeType(plat::com::VT_BSTR).str();
+            // The form is the site's container: the extender's Parent is a container control for a
+            // control placed inside one, and a position entry names the form.
+            if (auto form = plat::com::queryInterface<IDispatch>(site->container()))
+                o.formName = plat::com::dispGet(*form, "Name").changeType(plat::com::VT_BSTR).str();
         } catch (const DispException&) {
             continue;
         }

@@ -93,6 +93,18 @@ HWND CZbLang2PropPage::create(HWND owner)
     return createDialog(t, owner, [this](HWND d, UINT m, WPARAM w, LPARAM l) { return proc(d, m, w, l); });
 }
 
+HWND CZbLang2PropPage::createChild(HWND parent, const plat::Rect& rect)
+{
+    // The frame has OK and Cancel of its own.
+    DialogTemplate t = pageTemplate();
+    t.caption.clear();
+    t.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+    std::erase_if(t.items, [](const DialogItem& i) { return i.id == IDOK || i.id == IDCANCEL; });
+    const HWND page = createDialog(t, parent, [this](HWND d, UINT m, WPARAM w, LPARAM l) { return proc(d, m, w, l); });
+    if (page) setWindowPos(page, 0, rect.left, rect.top, rect.width(), rect.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    return page;
+}
+
 LRESULT CZbLang2PropPage::run(HWND owner)
 {
     return dialogBox(pageTemplate(), owner, [this](HWND d, UINT m, WPARAM w, LPARAM l) { return proc(d, m, w, l); });
@@ -177,6 +189,29 @@ void CZbLang2PropPage::takeSelection(HWND dlg)
     if (line == m_model.selected()) return;
     m_model.select(line);
     showFields(dlg);
+}
+
+bool CZbLang2PropPage::apply(HWND dlg)
+{
+    // A headless answer sets items without notifications: take their state as it stands.
+    storeFields(dlg);
+    takeSelection(dlg);
+    storeFields(dlg);
+    if (m_model.selected() >= 0 &&
+        (isDlgButtonChecked(dlg, IdSavePosition) == BST_CHECKED) != m_model.fields().savePosition) {
+        try {
+            m_model.setSavePosition(!m_model.fields().savePosition);
+        } catch (const std::exception& e) {
+            report(dlg, e);
+        }
+    }
+    try {
+        m_model.apply();
+    } catch (const std::exception& e) {
+        report(dlg, e);
+        return false;
+    }
+    return true;
 }
 
 void CZbLang2PropPage::report(HWND dlg, const std::exception& e)
@@ -271,26 +306,7 @@ void CZbLang2PropPage::command(HWND dlg, int id, int code)
         showFields(dlg);
         return;
     case IDOK:
-        if (code != BN_CLICKED) return;
-        // A headless answer sets items without notifications: take their state as it stands.
-        storeFields(dlg);
-        takeSelection(dlg);
-        storeFields(dlg);
-        if (m_model.selected() >= 0 &&
-            (isDlgButtonChecked(dlg, IdSavePosition) == BST_CHECKED) != m_model.fields().savePosition) {
-            try {
-                m_model.setSavePosition(!m_model.fields().savePosition);
-            } catch (const std::exception& e) {
-                report(dlg, e);
-            }
-        }
-        try {
-            m_model.apply();
-        } catch (const std::exception& e) {
-            report(dlg, e);
-            return;
-        }
-        endDialog(dlg, IDOK);
+        if (code == BN_CLICKED && apply(dlg)) endDialog(dlg, IDOK);
         return;
     case IDCANCEL:
         if (code == BN_CLICKED) endDialog(dlg, IDCANCEL);
@@ -298,6 +314,50 @@ void CZbLang2PropPage::command(HWND dlg, int id, int code)
     default:
         return; // "&Save RC" and "&Refresh" have no action: saving is the editor's own command
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The design control's page in a frame's tabbed dialog
+// ---------------------------------------------------------------------------------------------------
+
+void* CZbLang2Ctrl::queryMore(const plat::com::Guid& iid)
+{
+    return iid == plat::com::IPropertyPageWindows::IID ? static_cast<plat::com::IPropertyPageWindows*>(this) : nullptr;
+}
+
+Size CZbLang2Ctrl::pageSize(std::size_t page)
+{
+    if (page != 0) return {};
+    const DialogTemplate t = CZbLang2PropPage::pageTemplate();
+    return {t.cx, t.cy};
+}
+
+HWND CZbLang2Ctrl::createPageWindow(std::size_t page, HWND parent, const Rect& rect)
+{
+    if (page != 0) return 0;
+    closePageWindows();
+    // The page works on copies of the slots, read from this control through automation.
+    m_pageModel = std::make_unique<LangPageModel>(plat::com::RefPtr<plat::com::IDispatch>(static_cast<plat::com::IDispatch*>(this)), formObjects());
+    // On a tab among others the page opens on its first localized control, so its fields show at once.
+    if (!m_pageModel->localized().empty()) m_pageModel->select(0);
+    m_page = std::make_unique<CZbLang2PropPage>(*m_pageModel);
+    m_pageWindow = m_page->createChild(parent, rect);
+    if (!m_pageWindow) closePageWindows();
+    return m_pageWindow;
+}
+
+bool CZbLang2Ctrl::applyPageWindows()
+{
+    if (!m_page || !isWindow(m_pageWindow)) return true;
+    return m_page->apply(m_pageWindow);
+}
+
+void CZbLang2Ctrl::closePageWindows()
+{
+    if (m_pageWindow && isWindow(m_pageWindow)) destroyWindow(m_pageWindow);
+    m_pageWindow = 0;
+    m_page.reset();
+    m_pageModel.reset();
 }
 
 } // namespace zblang

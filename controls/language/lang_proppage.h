@@ -23,6 +23,12 @@ public:
     plat::HWND create(plat::HWND owner);
     // Modal: IDOK writes the slots back to the control.
     plat::LRESULT run(plat::HWND owner);
+    // As a page of a frame's tabbed dialog: a child at `rect` (frame client pixels) without OK and
+    // Cancel, which the frame has; the frame's Apply and OK call apply.
+    plat::HWND createChild(plat::HWND parent, const plat::Rect& rect);
+    // What OK does before the dialog ends: takes the items as they stand and writes the slots back.
+    // False when the editor or the control refused (the box has said why).
+    bool apply(plat::HWND dlg);
 
     LangPageModel& model() { return m_model; }
 

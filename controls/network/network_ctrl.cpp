@@ -186,15 +186,6 @@ plat::com::RefPtr<plat::com::IPictureDisp> designIcon()
 }
 } // namespace
 
-plat::LRESULT CKvNetCtrl::windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
-{
-    if (msg == kRepaintMessage) {
-        invalidateControl();
-        return 0;
-    }
-    return CSuiteCtrlBase::windowProc(msg, wParam, lParam);
-}
-
 void CKvNetCtrl::onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect&)
 {
     // Nothing shows at run time (the host keeps the control hidden there anyway).
@@ -202,10 +193,8 @@ void CKvNetCtrl::onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect
     if (!m_sizeSet) {
         m_sizeSet = true;
         frame::requestControlSize(*this, plat::Size{kIconSize, kIconSize});
-        // A window drops what is invalidated while it paints, so its second pass is asked for by a
-        // posted message; without a window the container repaints on request.
-        if (m_hWnd) plat::postMessage(m_hWnd, kRepaintMessage);
-        else invalidateControl();
+        // The second pass at the new size is the next paint.
+        invalidateControl();
         return;
     }
     m_sizeSet = false;

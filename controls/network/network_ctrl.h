@@ -35,8 +35,6 @@ inline constexpr int kErrBadLocalName = 32003;
 // The design-time face: always this size, icon resource 10.
 inline constexpr int kIconSize = 32;
 inline constexpr int kIconResource = 10;
-// Posted to the control's own window to ask for the design-time face's second pass.
-inline constexpr plat::UINT kRepaintMessage = plat::WM_USER + 1;
 
 // The network calls the control makes. The platform's by default; tests put a stub in.
 struct NetworkProvider {
@@ -82,7 +80,6 @@ protected:
     void onResetState() override;
     void doPropExchange(plat::com::PropExchange& px) override;
     void onDraw(plat::Dc& dc, const plat::Rect& bounds, const plat::Rect& invalid) override;
-    plat::LRESULT windowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:
     void setDefaults();

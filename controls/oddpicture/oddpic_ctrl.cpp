@@ -221,10 +221,6 @@ plat::LRESULT CKvOddPicCtrl::windowProc(plat::UINT msg, plat::WPARAM wParam, pla
     // Pictures here are held at 32 bits per pixel and carry no palette of their own, so realising one
     // changes no colour: nothing to repaint, and the foreground case reports no change.
     if (msg == plat::WM_PALETTECHANGED || msg == plat::WM_QUERYNEWPALETTE) return 0;
-    if (msg == kRepaintMessage) {
-        invalidateControl();
-        return 0;
-    }
     const plat::LRESULT r = CSuiteCtrlBase::windowProc(msg, wParam, lParam);
     // The colour query answers with TextColor as the text colour (the base set ForeColor).
     const plat::UINT colorMsg = msg >= 0x2000 ? msg - 0x2000 : msg; // as sent, or reflected back

@@ -32,8 +32,6 @@ constexpr plat::com::DISPID MousePointer = 1, Picture = 2, PictureMask = 3, Auto
 inline constexpr plat::UINT kCaptionFormat = 37; // DT_CENTER | DT_VCENTER | DT_SINGLELINE
 // The control keeps its size under Autosize unless it differs from the picture's by more than this.
 inline constexpr int kAutosizeSlack = 3;
-// Posted to the control's own window to repaint after it resized itself while painting.
-inline constexpr plat::UINT kRepaintMessage = plat::WM_USER + 1;
 
 // A picture as a 32-bit bitmap of its own pixel size (icons and metafiles drawn onto `under` first);
 // null for an empty picture.

@@ -217,8 +217,8 @@ void CKvOddPicCtrl::onDraw(Dc& dc, const Rect& bounds, const Rect&)
             frame::requestControlSize(*this, own);
             m_sizing = false;
             size = own;
-            // A window drops what is invalidated while it paints: the grown part is asked for again.
-            if (m_hWnd) postMessage(m_hWnd, kRepaintMessage);
+            // The grown part is painted next (an invalidation while painting stays pending).
+            invalidateControl();
         }
         const Dc screen = Dc::createCompatible(nullptr);
         Dc off = Dc::createCompatible(&screen);

@@ -33,9 +33,9 @@ bool editProjectInfo(plat::HWND owner, VersionFields& fields);
 void showAbout(plat::HWND owner);
 
 // The masked fields hold four two-digit groups ("99 99 99 99" entered, shown as "00.00.00.00"). What was
-// typed becomes the stored value: nothing but blanks and points stores empty; otherwise the groups,
-// split at points or blanks, keep their first two digits each and a short or missing group is filled
-// with zeros in front ("1.2" gives "01.02.00.00").
+// typed becomes the stored value: nothing but blanks and points stores empty; otherwise the groups lie
+// between points (or, without points, between runs of blanks), keep their first two digits each, and a
+// short or missing group is filled with zeros in front ("1.2" gives "01.02.00.00").
 std::string maskedValue(std::string_view typed);
 // True for the characters a masked field takes as typed (digits, the point, the blank).
 bool maskedAccepts(char32_t ch);

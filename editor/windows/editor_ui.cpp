@@ -46,7 +46,11 @@ struct EditorUi::UserCommand {
 
 EditorUi::EditorUi(RcProject& project, EditorWindow& state, std::string programFolder)
     : m_project(project), m_state(state), m_programFolder(std::move(programFolder)), m_main(state) {
-    m_main.setCloseQuery([this] { return fileExit(); });
+    m_main.setCloseQuery([this] {
+        if (!fileExit()) return false;
+        unload();
+        return true;
+    });
     m_main.setCommandHandler([this](unsigned id) { command(id); });
     m_main.setMenuOpening([this](plat::HMENU popup) { menuOpening(popup); });
     m_commandForm = std::make_unique<CommandForm>([this](CommandForm::Code code) { commandFormKey(code); });
@@ -361,7 +365,6 @@ bool EditorUi::fileExit() {
             if (!fileSaveAs()) return false;
             break;
     }
-    unload();
     return true;
 }
 

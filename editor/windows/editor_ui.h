@@ -76,8 +76,9 @@ public:
     bool fileSave();
     bool fileSaveAs();
     void filePrint();
-    // Exit: the save prompt; Yes saves through Save As (whatever the file's name), and only a save that
-    // happened lets the window close. True when the main window is closing.
+    // Exit's question, asked when the main window is to close (Exit and the close box both close it):
+    // the save prompt; Yes saves through Save As (whatever the file's name), and only a save that
+    // happened lets the window close. True when it may close.
     bool fileExit();
 
 private:

@@ -126,7 +126,7 @@ plat::LRESULT MainWindow::procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARA
                 break;
             case plat::WM_INITMENUPOPUP:
                 if (self->m_menuOpening) self->m_menuOpening(static_cast<plat::HMENU>(wParam));
-                return 0;
+                break;
             case plat::WM_DESTROY:
                 // Closed by the user or unloaded by a client: the editor ends with its main window.
                 plat::removeProp(hwnd, kStateProperty);

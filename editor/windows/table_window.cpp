@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/gfx/text.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
@@ -27,6 +28,7 @@ constexpr int kTextHeight = 28;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonWidth = 50;
 constexpr int kGap = 4;
+constexpr int kListTextInset = 3;  // pixels from the list's left edge to its text
 
 bool registerOnce(plat::WNDPROC proc) {
     plat::WNDCLASS existing;
@@ -139,26 +141,53 @@ void TableWindow::show(const LanguageTable& table) {
         ~Done() { flag = false; }
     } done{m_showing};
 
-    std::vector<std::string> items;
-    items.reserve(table.rows().size());
-    for (const RcEntry& row : table.rows()) items.push_back(itemText(row));
-    if (items != m_shownItems) {
-        const auto top = plat::sendMessage(m_list, plat::LB_GETTOPINDEX);
-        plat::sendMessage(m_list, plat::WM_SETREDRAW, plat::FALSE);
-        plat::sendMessage(m_list, plat::LB_RESETCONTENT);
-        for (const std::string& item : items) {
-            plat::sendMessage(m_list, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(item.c_str()));
-        }
-        plat::sendMessage(m_list, plat::LB_SETTOPINDEX, static_cast<plat::WPARAM>(top > 0 ? top : 0));
-        plat::sendMessage(m_list, plat::WM_SETREDRAW, plat::TRUE);
-        plat::invalidateRect(m_list, nullptr, true);
-        m_shownItems = std::move(items);
-    }
+    replaceItems(table.rows());
     const int selected = table.selected() < static_cast<int>(table.rows().size()) ? table.selected() : -1;
     if (plat::sendMessage(m_list, plat::LB_GETCURSEL) != selected) {
         plat::sendMessage(m_list, plat::LB_SETCURSEL, static_cast<plat::WPARAM>(selected));
     }
     if (plat::getWindowText(m_text) != table.editText()) plat::setWindowText(m_text, table.editText());
+}
+
+// Only the run of rows that differs is replaced (an edit touches one row, Add appends one), so a
+// command on a long table costs what it changed, and the list keeps its scroll position. The rows last
+// shown are kept as they were, so finding the change compares texts and builds no items.
+void TableWindow::replaceItems(const std::vector<RcEntry>& rows) {
+    std::vector<std::string>& old = m_shownRows;
+    const std::size_t common = std::min(old.size(), rows.size());
+    std::size_t prefix = 0;
+    while (prefix < common && old[prefix] == rows[prefix].row()) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < common - prefix && old[old.size() - 1 - suffix] == rows[rows.size() - 1 - suffix].row()) ++suffix;
+    const std::size_t removed = old.size() - prefix - suffix;
+    const std::size_t added = rows.size() - prefix - suffix;
+    if (removed == 0 && added == 0) return;
+
+    plat::sendMessage(m_list, plat::WM_SETREDRAW, plat::FALSE);
+    if (removed + added > rows.size() / 2 + 8) {
+        // Most of it changed (another file, another table): filling afresh is cheaper.
+        const auto top = plat::sendMessage(m_list, plat::LB_GETTOPINDEX);
+        plat::sendMessage(m_list, plat::LB_RESETCONTENT);
+        for (const RcEntry& row : rows) {
+            const std::string item = itemText(row);
+            plat::sendMessage(m_list, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(item.c_str()));
+        }
+        plat::sendMessage(m_list, plat::LB_SETTOPINDEX, static_cast<plat::WPARAM>(top > 0 ? top : 0));
+    } else {
+        for (std::size_t i = 0; i < removed; ++i) plat::sendMessage(m_list, plat::LB_DELETESTRING, prefix);
+        for (std::size_t i = 0; i < added; ++i) {
+            const std::string item = itemText(rows[prefix + i]);
+            plat::sendMessage(m_list, plat::LB_INSERTSTRING, prefix + i, reinterpret_cast<plat::LPARAM>(item.c_str()));
+        }
+    }
+    plat::sendMessage(m_list, plat::WM_SETREDRAW, plat::TRUE);
+    plat::invalidateRect(m_list, nullptr, true);
+    old.erase(old.begin() + static_cast<std::ptrdiff_t>(prefix), old.begin() + static_cast<std::ptrdiff_t>(prefix + removed));
+    std::vector<std::string> inserted;
+    inserted.reserve(added);
+    for (std::size_t i = 0; i < added; ++i) inserted.push_back(rows[prefix + i].row());
+    old.insert(old.begin() + static_cast<std::ptrdiff_t>(prefix), std::make_move_iterator(inserted.begin()),
+               std::make_move_iterator(inserted.end()));
 }
 
 void TableWindow::layout() {
@@ -175,6 +204,11 @@ void TableWindow::layout() {
     const int textTop = buttonsTop - py(kGap + kTextHeight);
     const int listTop = py(kMargin + kHeadingHeight + 2);
     plat::moveWindow(m_list, px(kMargin), listTop, width, std::max(textTop - py(kGap) - listTop, py(16)));
+    // The "Setting" column of the list starts under its heading. The list counts its tab stops in the
+    // system's dialog units, not in this dialog's, and its text starts inside its border.
+    const int listBase = std::max(1, static_cast<int>(plat::LOWORD(static_cast<plat::DWORD>(plat::getDialogBaseUnits()))));
+    int stop = std::max(1, (px(kNumberColumn) - kListTextInset) * 4 / listBase);
+    plat::sendMessage(m_list, plat::LB_SETTABSTOPS, 1, reinterpret_cast<plat::LPARAM>(&stop));
     plat::moveWindow(m_text, px(kMargin), textTop, width, py(kTextHeight));
     for (int i = 0; i < 5; ++i) {
         plat::moveWindow(button(i), px(kMargin + i * (kButtonWidth + kGap)), buttonsTop, px(kButtonWidth), py(kButtonHeight));
@@ -186,9 +220,6 @@ plat::LRESULT TableWindow::panelMessage(plat::HWND dlg, plat::UINT msg, plat::WP
         m_panel = dlg;
         m_list = plat::getDlgItem(dlg, kListId);
         m_text = plat::getDlgItem(dlg, kTextId);
-        // The "Setting" column of the list starts under its heading.
-        int stop = kNumberColumn;
-        plat::sendMessage(m_list, plat::LB_SETTABSTOPS, 1, reinterpret_cast<plat::LPARAM>(&stop));
         return plat::FALSE;
     }
     if (msg != plat::WM_COMMAND || m_showing) return plat::FALSE;

@@ -72,6 +72,7 @@ private:
     static plat::LRESULT procedure(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     plat::LRESULT panelMessage(plat::HWND dlg, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
     void layout();
+    void replaceItems(const std::vector<RcEntry>& rows);
 
     TableWindowOwner& m_owner;
     std::string m_title;
@@ -81,7 +82,7 @@ private:
     plat::HWND m_list = 0;
     plat::HWND m_text = 0;
     plat::HWND m_lastFocus = 0;
-    std::vector<std::string> m_shownItems;
+    std::vector<std::string> m_shownRows;  // the rows the list shows, as the table held them
     bool m_showing = false;  // notifications caused by show() are not the user's
 };
 

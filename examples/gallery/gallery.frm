@@ -403,6 +403,38 @@ Begin Quillon.Form Gallery
       FontStyle = 1
       MousePointer = 0
    End
+   Begin KVODDPIC.KvoddpicCtrl.1 Shapes
+      Index = 0
+      Tag = "Shapes(0): a star of a control array, named from gallery.rc; click it to switch"
+      Caption = "Star"
+      Width = 1440
+      Height = 1440
+      Enabled = -1
+      Autosize = 0
+      FontTransparent = -1
+      UseBitBlt = 0
+      ShadowColor = &H80000010&
+      LightColor = &H80000005&
+      TextColor = &H800000&
+      FontStyle = 1
+      MousePointer = 0
+   End
+   Begin KVODDPIC.KvoddpicCtrl.1 Shapes
+      Index = 1
+      Tag = "Shapes(1): the array's diamond, its caption bound to string 3 as Shapes(1)"
+      Caption = "Diamond"
+      Width = 1440
+      Height = 1440
+      Enabled = -1
+      Autosize = 0
+      FontTransparent = -1
+      UseBitBlt = 0
+      ShadowColor = &H80000010&
+      LightColor = &H80000005&
+      TextColor = &H4000&
+      FontStyle = 1
+      MousePointer = 0
+   End
    Begin KVFL200.KvFileListCtrl.1 Files
       Tag = "File list: the examples folder; click a file to put its name in the caption"
       Width = 3600
@@ -478,7 +510,7 @@ Begin Quillon.Form Gallery
       Editor = "TRAMLEX"
    End
    Begin ZBLANG.ZbLang2Ctrl.1 Localizer
-      Tag = "Language design: puts string 1 into the marquee; click the marquee to switch"
+      Tag = "Language design: strings into the marquee and the shapes; click one to switch"
       Width = 240
       Height = 225
       Enabled = -1
@@ -486,6 +518,14 @@ Begin Quillon.Form Gallery
       LandSource0 = "Lang"
       LangProperty0 = "Caption"
       LangRC0 = 1
+      LangControl1 = "Shapes(0)"
+      LandSource1 = "Lang"
+      LangProperty1 = "Caption"
+      LangRC1 = 2
+      LangControl2 = "Shapes(1)"
+      LandSource2 = "Lang"
+      LangProperty2 = "Caption"
+      LangRC2 = 3
    End
    Begin KVROLLUP.KvRollupCtrl.1 Tools
       Tag = "Roll-up panel: drag it by its caption, size it, roll it up with the arrow or a double click"
@@ -604,5 +644,49 @@ Begin Quillon.Form Gallery
       AutosizetoText = -1
       NoCapture = 0
       FontTransparent = 0
+   End
+   Begin KVGDIR.Kv3dDirCtrl.1 Dirs
+      Tag = "Directory list: double-click a folder to open it; the file list follows"
+      Width = 3600
+      Height = 2400
+      _Version = 65536
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Enabled = -1
+      Appearance = 1
+      Caption = ""
+      BevelStyleInner = 0
+      BevelSizeInner = 1
+      BorderType = 1
+      BorderColor = &H80000006&
+      Case = 0
+      DividerStyle = 0
+      FillColor = &H8000000F&
+      FontStyle = 0
+      LightColor = &H80000005&
+      MultiSelect = 0
+      PictureHeight = 16
+      PictureWidth = 16
+      ScrollBars = 1
+      ShadowColor = &H80000010&
+      WallPaper = 0
+      TextColor = &H80000008&
+      DefaultPics = -1
+      Path = ""
+      FocusColor = &H0&
+      HighColor = &H8000000E&
+      Transparent = 0
+      TransparentColor = &H1&
+      MousePointer = 0
+      ScreenUpdate = -1
    End
 End

@@ -271,8 +271,9 @@ end
 
 -- ---------------------------------------------------------------------------------------------------
 -- Language controls (ZBLANG.ZbLang1Ctrl.1 and ZBLANG.ZbLang2Ctrl.1): on the first paint Localizer puts
--- string 1 of gallery.rc into the marquee's caption, with %%USER%% filled in by GetVar. Clicking the
--- marquee switches Lang between English and German and applies the strings again.
+-- string 1 of gallery.rc into the marquee's caption, with %%USER%% filled in by GetVar, and strings 2
+-- and 3 into the captions of the control array Shapes, bound as "Shapes(0)" and "Shapes(1)". Clicking
+-- the marquee or a shape switches Lang between English and German and applies the strings again.
 -- ---------------------------------------------------------------------------------------------------
 local galleryFolder = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
 function Lang_SetFileName()
@@ -282,9 +283,30 @@ function Lang_GetVar(name, value)
   if name:upper() == "USER" then return name, os.getenv("USER") or "you" end
   return name, value
 end
-function Ticker_Click()
+local function switchLanguage()
   Lang.LanguageID = Lang.LanguageID == "ENGLISH" and "GERMAN" or "ENGLISH"
   Localizer:Refresh()
+end
+function Ticker_Click()
+  switchLanguage()
+end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Control array Shapes (two KVODDPIC.KvoddpicCtrl.1, Index 0 and 1): a star and a diamond whose
+-- captions come from gallery.rc through Localizer. A click on either switches the language; the
+-- form's caption names the element clicked by its index.
+-- ---------------------------------------------------------------------------------------------------
+do
+  local pictures = galleryFolder .. "pictures/"
+  for index, name in pairs({[0] = "star", [1] = "diamond"}) do
+    Shapes(index).Picture = app.loadPicture(pictures .. name .. ".bmp")
+    Shapes(index).PictureMask = app.loadPicture(pictures .. name .. "_mask.bmp")
+  end
+end
+
+function Shapes_Click(index)
+  switchLanguage()
+  Gallery.caption = ("Shapes(%d) now reads %s"):format(index, Shapes(index).Caption)
 end
 
 -- ---------------------------------------------------------------------------------------------------
@@ -297,3 +319,13 @@ ClockTip.LinkAutohWnd = PanelClock.hWnd
 function ClockTip_SetCaption(name, hWnd, makeVisible, x, y)
   ClockTip.Caption = ("%02d:%02d - roll the panel up with its arrow"):format(PanelClock.Hour, PanelClock.Minute)
 end
+
+-- ---------------------------------------------------------------------------------------------------
+-- Directory list (KVGDIR.Kv3dDirCtrl.1): the examples folder as a chain from the drive's root with its
+-- subfolders below; a double-click opens a folder, and Dirs_Change shows it in the file list.
+-- ---------------------------------------------------------------------------------------------------
+function Dirs_Change()
+  Files.Path = Dirs.Path
+end
+
+Dirs.Path = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. ".."

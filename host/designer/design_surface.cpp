@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 #include "platform/gfx/brush.h"
 #include "platform/gfx/constants.h"

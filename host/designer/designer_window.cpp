@@ -1,7 +1,6 @@
 #include "host/designer/designer_window.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>

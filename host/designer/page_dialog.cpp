@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/com/control/control_base.h"
+#include "platform/com/control/property_page.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
@@ -189,6 +190,9 @@ struct PageRun {
     std::vector<int> pageOfItem;               // by item id - kFirstFieldId (labels and frames too)
     int current = 0;
     bool applied = false;
+    // Pages that are windows of the control's own, and where they go (dialog units).
+    com::RefPtr<com::IPropertyPageWindows> windows;
+    std::vector<std::pair<int, plat::Rect>> windowPages;
 };
 
 std::string valueText(PageRun& run, const com::MemberInfo& m) {
@@ -238,7 +242,8 @@ void showPage(HWND dlg, PageRun& run, int page) {
     if (const HWND tabs = getDlgItem(dlg, kTabsId)) chooseTab(tabs, page, false);
 }
 
-// Sets every changed field; false when the control refused one.
+// Sets every changed field, then has the control's own page windows write back; false when the
+// control refused something.
 bool applyFields(HWND dlg, PageRun& run) {
     for (auto& f : run.fields) {
         const auto text = fieldText(dlg, f);
@@ -257,6 +262,10 @@ bool applyFields(HWND dlg, PageRun& run) {
     // becomes what the next Apply compares with.
     for (auto& f : run.fields)
         if (f.kind != com::FieldKind::Button) showField(dlg, run, f);
+    if (run.windows && !run.windowPages.empty()) {
+        if (!run.windows->applyPageWindows()) return false;
+        run.applied = true;
+    }
     return true;
 }
 
@@ -266,7 +275,7 @@ DialogTemplate buildTemplate(PageRun& run) {
     t.caption = run.control + " Properties";
     t.style |= DS_CENTER;
     constexpr int kTop = 24, kColumn = 170, kMaxBottom = 200;
-    int widest = 1, lowest = kTop + 20;
+    int widest = 1, lowest = kTop + 20, pageWidth = 0;
     std::vector<DialogItem> items;
     int nextId = kFirstFieldId;
     std::vector<std::string> usedNames;
@@ -347,10 +356,20 @@ DialogTemplate buildTemplate(PageRun& run) {
         }
         closeGroup();
         lowest = std::max(lowest, y + 4);
-        if (page.fields.empty())
-            add({"STATIC", "This page has no fields to set.", 0, "", SS_LEFT, 12, kTop + 4, kColumn - 24, 9});
+        if (page.fields.empty()) {
+            // A page without fields is a window the control makes, when it has one.
+            const plat::Size size = run.windows ? run.windows->pageSize(static_cast<std::size_t>(p)) : plat::Size{};
+            if (size.cx > 0 && size.cy > 0) {
+                run.windowPages.push_back({p, {8, kTop, 8 + size.cx, kTop + size.cy}});
+                widest = std::max(widest, (size.cx + 16 + kColumn - 1) / kColumn);
+                pageWidth = std::max(pageWidth, size.cx + 16);
+                lowest = std::max(lowest, kTop + size.cy + 4);
+            } else {
+                add({"STATIC", "This page has no fields to set.", 0, "", SS_LEFT, 12, kTop + 4, kColumn - 24, 9});
+            }
+        }
     }
-    const int width = std::max(widest * kColumn + 8, 200);
+    const int width = std::max({widest * kColumn + 8, pageWidth, 200});
     const int pageBottom = lowest + 4;
     t.cx = width;
     t.cy = pageBottom + 24;
@@ -383,9 +402,10 @@ std::vector<std::string> propertyPageCaptions(const Designer& designer, const st
 bool showPropertyPages(Designer& designer, const std::string& controlName, HWND owner) {
     Site* site = designer.siteOf(controlName);
     if (!site) throw ContainerError("no control \"" + controlName + "\" on the form");
-    PageRun run{designer, controlName, nullptr, {}, {}, {}, 0, false};
+    PageRun run{designer, controlName, nullptr, {}, {}, {}, 0, false, {}, {}};
     run.info = site->control()->typeInfo();
     if (!run.info || run.info->pages.empty()) return false;
+    run.windows = com::queryInterface<com::IPropertyPageWindows>(site->control());
     if (!registerTabs()) throw ContainerError("cannot register the property pages' tab strip");
     const DialogTemplate tpl = buildTemplate(run);
     run.pageItems.assign(run.info->pages.size(), {});
@@ -396,6 +416,11 @@ bool showPropertyPages(Designer& designer, const std::string& controlName, HWND 
             for (auto& f : run.fields) {
                 for (const auto& line : f.lines) sendDlgItemMessage(dlg, f.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
                 if (f.kind != com::FieldKind::Button) showField(dlg, run, f);
+            }
+            for (auto& [page, units] : run.windowPages) {
+                plat::Rect r = units;
+                mapDialogRect(dlg, r);
+                if (const HWND w = run.windows->createPageWindow(static_cast<std::size_t>(page), dlg, r)) run.pageItems[page].push_back(w);
             }
             showPage(dlg, run, 0);
             return TRUE;
@@ -425,6 +450,7 @@ bool showPropertyPages(Designer& designer, const std::string& controlName, HWND 
         return TRUE;
     };
     dialogBox(tpl, owner, proc);
+    if (run.windows) run.windows->closePageWindows();
     return run.applied;
 }
 

@@ -124,9 +124,12 @@ void PropertyWindow::show(const std::string& controlName) {
 
 void PropertyWindow::refresh() {
     const std::string name = m_selected >= 0 && m_selected < static_cast<int>(m_rows.size()) ? m_rows[m_selected].row.name : "";
+    const bool hadEditor = m_editor != 0;
     closeEditor(false);
     reload();
     m_selected = name.empty() ? -1 : find(name);
+    // The selected row keeps an editor, now showing the fresh value.
+    if (hadEditor) openEditor();
     invalidateRect(m_hwnd, nullptr, true);
 }
 
@@ -445,6 +448,10 @@ void PropertyWindow::refused(const std::string& error) {
     m_busy = true;
     messageBox(m_hwnd, error, kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
     m_busy = false;
+    restoreEditor();
+}
+
+void PropertyWindow::restoreEditor() {
     if (m_editor && m_editorRow >= 0 && m_editorRow < static_cast<int>(m_rows.size())) {
         const GridRow& g = m_rows[m_editorRow];
         if (g.kind == EditorKind::Choice) {
@@ -597,7 +604,21 @@ LRESULT PropertyWindow::editorProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     const auto old = reinterpret_cast<WNDPROC>(getProp(hwnd, kOldProcProperty));
     if (self && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         if (wParam == VK_RETURN) self->commitEditor();
-        else self->refused({});
+        else self->restoreEditor();
+        return 0;
+    }
+    // Up and Down in a text editor set what it shows and go on to the row above or below, still
+    // typing (a drop-down keeps its arrows for its lines).
+    if (self && msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && self->m_editorRow >= 0 &&
+        self->m_rows[self->m_editorRow].kind == EditorKind::Text) {
+        const int next = self->m_editorRow + (wParam == VK_UP ? -1 : 1);
+        if (self->commitEditor() && next >= 0 && next < static_cast<int>(self->m_rows.size())) {
+            self->selectRow(next);
+            if (self->m_editor) {
+                setFocus(self->m_editorEdit);
+                sendMessage(self->m_editorEdit, EM_SETSEL, 0, -1);
+            }
+        }
         return 0;
     }
     if (self && msg == WM_CHAR && (wParam == '\r' || wParam == 0x1B)) return 0;

@@ -88,6 +88,7 @@ private:
     bool apply(int index, const std::string& text);
     bool applyValue(int index, const plat::com::Variant& value);
     void refused(const std::string& error);
+    void restoreEditor();
     void changed();
     int rowAt(plat::Point p) const;
     plat::Rect valueRect(int index) const;

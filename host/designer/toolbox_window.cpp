@@ -6,7 +6,6 @@
 #include "platform/com/registry.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/constants.h"
-#include "platform/gfx/pen.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
 #include "platform/res/module.h"

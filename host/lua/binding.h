@@ -135,6 +135,8 @@ bool formIndex(lua_State* L, Form& form, const std::string& key);
 bool formNewIndex(lua_State* L, Form& form, const std::string& key, int valueIdx);
 // Globals for the form at formIdx, its code-behind (the sibling .lua) and its Load handler.
 void runCodeBehind(lua_State* L, Form* form, int formIdx, const std::string& path);
+// Pushes the global that stands for control array `name` of the form at formIdx (lua_arrays.cpp).
+void pushControlArray(lua_State* L, int formIdx, const std::string& name);
 // (form, path): the Lua half of loading a form the program built already.
 int codeBehindEntry(lua_State* L);
 

@@ -1,5 +1,6 @@
 // The `app` table's core: virtual time and the wall clock, pictures, forms (new and loaded),
-// automation objects by programmatic identifier, and the numbers of binary-mode files.
+// automation objects by programmatic identifier, the numbers of binary-mode files, and the display's
+// twips per pixel.
 
 #include "host/lua/binding.h"
 #include "host/picture_object.h"
@@ -122,11 +123,19 @@ int appFileNumber(lua_State* L) {
     return 1;
 }
 
+// The twips in one pixel across and down, at the display's resolution (15 at 96 dpi): what a script
+// needs to place a control on whole pixels whatever the server's setting.
+int appTwipsPerPixel(lua_State* L) {
+    lua_pushinteger(L, twipsPerPixelX());
+    lua_pushinteger(L, twipsPerPixelY());
+    return 2;
+}
+
 const luaL_Reg kApp[] = {
     {"advance", guarded<appAdvance>}, {"pump", guarded<appPump>}, {"setTime", guarded<appSetTime>},
     {"time", guarded<appTime>}, {"tickCount", guarded<appTickCount>}, {"loadPicture", guarded<appLoadPicture>},
     {"form", guarded<appForm>}, {"load", guarded<appLoad>}, {"createObject", guarded<appCreateObject>},
-    {"fileNumber", guarded<appFileNumber>}, {nullptr, nullptr},
+    {"fileNumber", guarded<appFileNumber>}, {"twipsPerPixel", guarded<appTwipsPerPixel>}, {nullptr, nullptr},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "host/designer/page_dialog.h"
 #include "host/designer/property_window.h"
 #include "host/lua/binding.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/window.h"
 
 namespace host::binding {
@@ -399,6 +400,51 @@ int dGridClear(lua_State* L) {
     return 1;
 }
 
+// Real input on the grid, as a person gives it: d:gridMouse("click"|"dblclick", x, y) at client
+// coordinates, d:gridKey(vk) and d:gridType(text) to whatever window has the focus (the grid or its
+// editor).
+int dGridMouse(lua_State* L) {
+    auto& grid = checkGrid(L);
+    static const char* const actions[] = {"click", "dblclick", nullptr};
+    const int action = luaL_checkoption(L, 2, nullptr, actions);
+    const plat::Point p{static_cast<int>(luaL_checkinteger(L, 3)), static_cast<int>(luaL_checkinteger(L, 4))};
+    // The click lands on whatever is at that place of the screen: the grid's frame comes up first, as
+    // it would under a person's pointer.
+    plat::bringWindowToTop(plat::getAncestorTopLevel(grid.hwnd()));
+    plat::headless::click(grid.hwnd(), p);
+    if (action == 1) plat::headless::click(grid.hwnd(), p);
+    if (g_host) g_host->pump();
+    return 0;
+}
+
+int dGridKey(lua_State* L) {
+    checkGrid(L);
+    const auto vk = luaL_checkinteger(L, 2);
+    if (vk <= 0 || vk > 254) luaL_argerror(L, 2, "virtual-key codes run from 1 to 254");
+    plat::headless::keyPress(static_cast<plat::UINT>(vk));
+    if (g_host) g_host->pump();
+    return 0;
+}
+
+int dGridType(lua_State* L) {
+    checkGrid(L);
+    std::size_t len = 0;
+    const char* s = luaL_checklstring(L, 2, &len);
+    std::u32string text;
+    for (std::size_t i = 0; i < len;) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > len) luaL_argerror(L, 2, "text is not UTF-8");
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        text.push_back(c);
+        i += static_cast<std::size_t>(n);
+    }
+    plat::headless::typeText(text);
+    if (g_host) g_host->pump();
+    return 0;
+}
+
 // d:pages(name) -> true when the tabbed pages dialog applied something; d:pageCaptions(name)
 int dPages(lua_State* L) {
     Designer& d = checkDesigner(L);
@@ -434,6 +480,7 @@ const luaL_Reg kDesignerMethods[] = {
     {"propertyWindow", guarded<dPropertyWindow>}, {"gridRows", guarded<dGridRows>}, {"gridSet", guarded<dGridSet>},
     {"gridChoose", guarded<dGridChoose>}, {"gridLines", guarded<dGridLines>}, {"gridPress", guarded<dGridPress>},
     {"gridClear", guarded<dGridClear>}, {"pages", guarded<dPages>}, {"pageCaptions", guarded<dPageCaptions>},
+    {"gridMouse", guarded<dGridMouse>}, {"gridKey", guarded<dGridKey>}, {"gridType", guarded<dGridType>},
     {nullptr, nullptr},
 };
 

@@ -156,13 +156,9 @@ void setFormGlobals(lua_State* L, Form& form, int formIdx) {
             continue;
         }
         if (arrays.insert(s->name()).second) {
-            lua_newtable(L);
+            pushControlArray(L, formIdx, s->name());
             lua_setglobal(L, s->name().c_str());
         }
-        lua_getglobal(L, s->name().c_str());
-        pushObject(L, RefPtr<IDispatch>(s->control()));
-        lua_rawseti(L, -2, s->index());
-        lua_pop(L, 1);
     }
 }
 

@@ -16,7 +16,7 @@ constexpr MemberInfo kExtenderMembers[] = {
     Member::property("Visible", DISPID_EXT_VISIBLE, Type::Bool, prop<&ExtenderBase::visible, &ExtenderBase::setVisible>(), "Shown"),
     Member::property("TabStop", DISPID_EXT_TABSTOP, Type::Bool, prop<&ExtenderBase::tabStop, &ExtenderBase::setTabStop>(), "In the tab order"),
     Member::property("Tag", DISPID_EXT_TAG, Type::String, prop<&ExtenderBase::tag, &ExtenderBase::setTag>(), "Free text for the program"),
-    Member::property("Parent", DISPID_EXT_PARENT, Type::Dispatch, propGet<&ExtenderBase::parent>(), "The form"),
+    Member::property("Parent", DISPID_EXT_PARENT, Type::Dispatch, propGet<&ExtenderBase::parent>(), "The container control, or the form"),
     Member::property("hWnd", DISPID_EXT_HWND, Type::Handle, propGet<&ExtenderBase::hWnd>(), "Window handle"),
 };
 

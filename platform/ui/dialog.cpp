@@ -397,20 +397,27 @@ bool isClass(const std::string& cls, std::string_view upper)
 
 bool isListClass(const std::string& cls) { return isClass(cls, "LISTBOX") || isClass(cls, "COMBOBOX"); }
 
-ModalRequest requestFor(HWND dlg)
+// Child dialogs of a dialog (a page window a frame holds): their named items answer with the
+// frame's own, and their buttons stay theirs.
+std::vector<HWND> nestedDialogs(HWND dlg)
 {
-    ModalRequest r;
-    r.kind = ModalRequest::Kind::Dialog;
-    r.dialog = dlg;
-    r.owner = getParent(dlg);
-    r.caption = getWindowText(dlg);
+    std::vector<HWND> out;
+    enumChildWindows(dlg, [&](HWND h) {
+        if (getParent(h) == dlg && states().get(h)) out.push_back(h);
+        return true;
+    });
+    return out;
+}
+
+void addFields(HWND dlg, ModalRequest& r, bool nested)
+{
     DialogState* st = states().get(dlg);
-    if (!st) return r;
+    if (!st) return;
     for (HWND h : st->order) {
         if (!isWindow(h)) continue;
         const std::string cls = controls::classKey(h);
         const LRESULT code = dlgCode(h, nullptr);
-        if (cls == "BUTTON" && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        if (!nested && cls == "BUTTON" && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
             r.buttons.push_back(controls::withoutPrefixes(getWindowText(h)));
             r.buttonIds.push_back(getDlgCtrlID(h));
         }
@@ -432,7 +439,30 @@ ModalRequest requestFor(HWND dlg)
         }
         r.fields.push_back(std::move(f));
     }
+    for (HWND child : nestedDialogs(dlg)) addFields(child, r, true);
+}
+
+ModalRequest requestFor(HWND dlg)
+{
+    ModalRequest r;
+    r.kind = ModalRequest::Kind::Dialog;
+    r.dialog = dlg;
+    r.owner = getParent(dlg);
+    r.caption = getWindowText(dlg);
+    addFields(dlg, r, false);
     return r;
+}
+
+// The item a headless answer names: the dialog's own first, then its child dialogs'.
+HWND findNamed(HWND dlg, const std::string& name)
+{
+    DialogState* st = states().get(dlg);
+    if (!st) return 0;
+    for (const auto& [h, n] : st->names)
+        if (n == name && isWindow(h)) return h;
+    for (HWND child : nestedDialogs(dlg))
+        if (const HWND h = findNamed(child, name)) return h;
+    return 0;
 }
 
 void applyValue(HWND item, const ModalValue& v)
@@ -464,11 +494,7 @@ void answerHeadless(HWND dlg)
     if (answer) {
         for (const auto& [name, value] : answer->values) {
             if (!(st = states().get(dlg))) return;
-            for (const auto& [h, n] : st->names)
-                if (n == name && isWindow(h)) {
-                    applyValue(h, value);
-                    break;
-                }
+            if (const HWND h = findNamed(dlg, name)) applyValue(h, value);
         }
         const ModalRequest after = requestFor(dlg);
         int id = answerButtonId(*answer, after);

@@ -8,6 +8,7 @@
 #include "platform/ui/region.h"
 #include "platform/ui/window.h"
 
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -57,6 +58,7 @@ struct Window {
     bool erase = false;
     bool ncDirty = false;
     bool internalPaint = false;
+    std::uint32_t paintsBegun = 0; // beginPaint calls: tells a handled WM_PAINT from an ignored one
     bool ncActive = false;
     bool destroying = false;
     bool created = false;          // WM_NCCREATE done: WM_NCDESTROY is owed

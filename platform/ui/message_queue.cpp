@@ -419,10 +419,13 @@ LRESULT dispatchMessage(const MSG& msg)
                                       [&](const Timer& t) { return t.hwnd == msg.hwnd && t.id == msg.wParam; });
         if (!live) return 0;
     }
+    const std::uint32_t paintsBefore = w->paintsBegun;
     const LRESULT r = sendTo(*w, msg.message, msg.wParam, msg.lParam);
     if (msg.message == WM_PAINT) {
-        // A procedure that ignores WM_PAINT would otherwise be asked again forever.
-        if (Window* again = s.find(msg.hwnd); again && (!again->update.isEmpty() || again->internalPaint)) {
+        // A procedure that ignores WM_PAINT would otherwise be asked again forever. One that painted
+        // keeps what it invalidated meanwhile: that is drawn by the next WM_PAINT.
+        if (Window* again = s.find(msg.hwnd); again && again->paintsBegun == paintsBefore &&
+                                              (!again->update.isEmpty() || again->internalPaint)) {
             if (again->ncDirty) paintNonClient(*again);
             again->update.clear();
             again->erase = false;

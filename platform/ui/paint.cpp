@@ -303,6 +303,7 @@ bool beginPaint(HWND hwnd, PAINTSTRUCT& ps)
     }
     const RectRegion area = w->update;
     const bool erase = w->erase;
+    ++w->paintsBegun;
     w->update.clear();
     w->erase = false;
     w->internalPaint = false;

@@ -1,10 +1,13 @@
 -- The dial and the 2-D slider in a real X11 window: they paint, turn and move under the mouse and keys.
+-- The server's resolution decides the twips per pixel (15 at 96 dpi, 14 on many Xvfb setups), so the
+-- controls are placed on whole pixels through the host's own figure.
 local check = dofile(arg[0]:match("^(.*/)") .. "../scripts/support/check.lua")
 check.eq(app.headless, false, "a display was given")
-local f = app.form{name = "X", width = 3600, height = 1800}
+local tx, ty = app.twipsPerPixel()
+local f = app.form{name = "X", width = 240 * tx, height = 120 * ty}
 f.BackColor = 0x00FF00
-local d = f:add("KVDIAL.KvDialCtrl.1", "Dial1", {left = 150, top = 150, width = 1500, height = 1500})
-local s = f:add("ZB2SLID.ZB2SlidCtrl.1", "Pad", {left = 1800, top = 150, width = 1500, height = 1200})
+local d = f:add("KVDIAL.KvDialCtrl.1", "Dial1", {left = 10 * tx, top = 10 * ty, width = 100 * tx, height = 100 * ty})
+local s = f:add("ZB2SLID.ZB2SlidCtrl.1", "Pad", {left = 120 * tx, top = 10 * ty, width = 100 * tx, height = 80 * ty})
 f:show()
 app.pump()
 d.Caption = ""

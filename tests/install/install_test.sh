@@ -29,6 +29,8 @@ for f in "$prefix"/bin/formhost "$prefix"/bin/tramlex "$prefix"/lib*/libqplatfor
   [ -L "$f" ] && continue
   if readelf -d "$f" | grep -F "$build" > /dev/null; then fail "$f names the build tree: $(readelf -d "$f" | grep -i path)"; fi
 done
+# The editor's language list and help guide lie beside it, where it looks for them.
+for f in winnls.dat TRAMLEX.html; do [ -f "$prefix/bin/$f" ] || fail "$f is not installed beside tramlex"; done
 readelf -d "$prefix"/lib*/libqplatform.so | grep -q 'SONAME.*libqplatform\.so\.[0-9]' || fail "libqplatform has no versioned SONAME"
 readelf -d "$prefix"/lib*/libzb32r60.so | grep -q 'SONAME.*libzb32r60\.so\.[0-9]' || fail "libzb32r60 has no versioned SONAME"
 

@@ -2,7 +2,9 @@
 -- Enter, drop-downs, the colour, font and open dialogs answered through app.onDialog, a refused value
 -- (its error shown, the old value kept), the tabbed pages with OK and Apply, undo of grid changes,
 -- and the grid's pixels.
-local check = dofile(arg[0]:match("^(.*/)") .. "support/check.lua")
+local here = arg[0]:match("^(.*/)")
+local check = dofile(here .. "support/check.lua")
+local pictures = dofile(here .. "support/pictures.lua")
 local CLOCK = "KVCL200.KvClockCtrl.1"
 
 local f = app.form{name = "Props", width = 7200, height = 4800}
@@ -96,19 +98,7 @@ check.eq(d:gridPress("Font"), false, "a size that is not a number is refused")
 
 -- Pictures: the open dialog; an unreadable file shows why; Delete clears.
 local bmp = check.scratch("face.bmp")
-do
-  -- 2 x 2 pixels, 24 bits, rows padded to 4 bytes.
-  local function le(n, bytes)
-    local s = ""
-    for _ = 1, bytes do s = s .. string.char(n % 256); n = n // 256 end
-    return s
-  end
-  local pixels = string.rep("\0\0\255\0\255\0\0\0", 2)
-  local out = io.open(bmp, "wb")
-  out:write("BM", le(54 + #pixels, 4), le(0, 4), le(54, 4), le(40, 4), le(2, 4), le(2, 4), le(1, 2), le(24, 2),
-            le(0, 4), le(#pixels, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4), pixels)
-  out:close()
-end
+pictures.bmp(bmp, 2, 2, 0x0000FF)
 answer = function(title) if title == "Load Picture" then return "OK", {Name = bmp} end return "OK" end
 check.eq(d:gridPress("PictureAClock"), true, "a bitmap through the open dialog")
 check.eq(gridRow("PictureAClock").value, "(Bitmap)", "shown by its type")
@@ -178,4 +168,56 @@ check.eq(px(1, r.top + 1), 0xFFFFFF, "other names on white")
 check.eq(px(split, r.top + 2), 0xC0C0C0, "the column line")
 check.eq(px(1, r.top + r.height - 1), 0xC0C0C0, "the line under a row")
 check.eq(px(split + 4, gridRow("Tag").top + 3), 0xFFFFFF, "an empty value on white")
+
+-- A page that is the control's own window: the language design control's page sits on its tab, its
+-- items answer with the frame's, and OK has it write the slots back.
+local g = app.form{name = "Loc"}
+g:add("QTESTCTL.TestCtlCtrl.1", "T")
+local Z = g:add("ZBLANG.ZbLang2Ctrl.1", "Z")
+Z:set("LangControl", 0, "T")
+Z:set("LangProperty", 0, "Caption")
+Z:set("LangRC", 0, 1)
+local dz = app.designer(g)
+check.eq(table.concat(dz:pageCaptions("Z"), ","), "Language Design", "its one page")
+local langFields
+answer = function(title, text, buttons, fields)
+  if title == "Z Properties" then
+    langFields = fields
+    return "OK", {["Localized Controls"] = 0, Resource = "4"}
+  end
+  return "OK"
+end
+check.eq(dz:pages("Z"), true, "OK writes the page back")
+check.eq(langFields and langFields["Localized Controls"], 0, "the page's own items are in the frame's answer, on its first line")
+check.eq(Z:get("LangRC", 0), 4, "the slot's string number came from the page")
+check.eq(Z:get("LangControl", 0), "T", "and the rest of the slot stays")
+answer = function(title) if title == "Z Properties" then return "Cancel", {["Localized Controls"] = 0, Resource = "9"} end return "OK" end
+check.eq(dz:pages("Z"), false, "Cancel writes nothing")
+check.eq(Z:get("LangRC", 0), 4, "unchanged")
+answer = nil
+
+-- Real input: a click on a row's name opens its editor, a click on the value gives it the focus,
+-- typing and Enter set the value, Escape puts the old one back without a box, Down moves the row.
+d:propertyWindow("KvClock1")
+local _, nameWidth = d:gridRows()
+local tag = gridRow("Tag")
+d:gridMouse("click", 4, tag.top + 4)
+d:gridMouse("click", nameWidth + 6, tag.top + 4)
+d:gridType("hello")
+d:gridKey(0x0D)   -- Enter
+check.eq(clock.Tag, "hello", "Enter set what was typed")
+d:gridType("!")
+d:gridKey(0x1B)   -- Escape
+check.eq(clock.Tag, "hello", "Escape sets nothing")
+local counted = #boxes
+d:gridKey(0x0D)
+check.eq(#boxes, counted, "Escape restored the text without a box")
+check.eq(gridRow("Tag").value, "hello", "the value stays")
+d:gridMouse("click", 4, gridRow("Left").top + 4)
+d:gridMouse("click", nameWidth + 6, gridRow("Left").top + 4)
+d:gridKey(0x28)   -- Down in the editor: on to Top, still typing, its text selected
+d:gridType("x")
+d:gridKey(0x0D)
+check.eq(#boxes, counted + 1, "a refused value typed and entered shows its error")
+check.eq(tonumber(gridRow("Top").value), clock.Top, "the old value stays")
 app.onDialog(nil)

@@ -65,8 +65,16 @@ check.eq(Dial.Caption, tostring(Pad.XValue), "the dial shows its value")
 -- click on the marquee switches the language.
 app.pump()
 check.contains(Ticker.Caption, "Hello " .. (os.getenv("USER") or "you"), "the marquee localized in English")
+check.eq(Shapes(0).Caption, "Star", "Shapes(0) localized")
+check.eq(Shapes(1).Caption, "Diamond", "Shapes(1) localized")
 Ticker_Click()
 check.contains(Ticker.Caption, "Hallo ", "a click switched to German")
+check.eq(Shapes(0).Caption, "Stern", "Shapes(0) in German")
+check.eq(Shapes(1).Caption, "Raute", "Shapes(1), bound by its array key, in German")
+-- A click on the diamond's middle reaches its handler with index 1 and switches back to English.
+app.mouse(Shapes(1), "click", 48, 48)
+check.eq(Shapes(1).Caption, "Diamond", "a click on a shape switched to English")
+check.eq(g.caption, "Shapes(1) now reads Diamond", "the handler got the element's index")
 
 -- The roll-up panel holds a clock that runs, and resting on that clock shows the extender's tip.
 check.eq(PanelClock.Left, 120, "the clock keeps its place on the panel")

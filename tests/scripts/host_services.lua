@@ -18,6 +18,7 @@ local inner = f:add("QHOSTCTL.HostCtlCtrl.1", "Inner", {left = 150, top = 150, c
 check.eq(box.Contained, "Inner", "contained controls")
 check.eq(inner.Neighbours, "", "alone in its container")
 check.eq(inner.ContainerColor, 0x00FFEEDD, "its container's back colour")
+check.eq(inner.Parent, box, "Parent of a contained control is its container")
 check.eq(a.Neighbours, "Arr(0),Arr(4),Box", "the inner control is no sibling of the outer ones")
 check.errorNumber(function() f:add("QHOSTCTL.HostCtlCtrl.1", "No", {container = arr0}) end, 5, "not a container")
 local nested = check.scratch("nested.frm")

@@ -58,6 +58,22 @@ T.Caption = "changed"
 Z.LangRefresh = false
 check.eq(T.Caption, "One", "a LangRefresh put applies too")
 
+-- A source inside a container control is still on the form: its "#CTL" entries for the form apply.
+do
+  local f3 = app.form{name = "Loc"}
+  local box = f3:add("QHOSTCTL.HostCtlCtrl.1", "Box", {width = 3000, height = 2000})
+  local LB = f3:add("ZBLANG.ZbLang1Ctrl.1", "LB", {container = box})
+  LB.LanguageFile, LB.LanguageID = rc, "EN"
+  local T3 = f3:add("QTESTCTL.TestCtlCtrl.1", "T", {left = 0, top = 0, width = 300, height = 300})
+  local Z3 = f3:add("ZBLANG.ZbLang2Ctrl.1", "Z")
+  Z3:set("LangSavePosition", 0, true)
+  Z3:set("LangSource", 0, "LB")
+  Z3:set("LangRCPosition", 0, 3)
+  Z3:Refresh()
+  check.eq(T3.Top, 120, "position entry through a source inside a container")
+  f3:close()
+end
+
 -- Indexes: 0 to 511.
 check.errorNumber(function() Z:set("LangRC", 512, 1) end, 381, "slot 512")
 check.errorNumber(function() return Z:get("LangControl", -1) end, 381, "slot -1")

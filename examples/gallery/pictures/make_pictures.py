@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the gallery's pictures (our own art) as 24-bit BMP files:
 ticker1..3.bmp, the marquee's three cycling pictures (sun, cloud, moon on sky colours), and
-ball0..7.bmp, the animation's frames (a ball bouncing on a floor). Run it again after changing the
-art; the .bmp files are committed."""
+ball0..7.bmp, the animation's frames (a ball bouncing on a floor), and the odd pictures with their
+masks: round.bmp, star.bmp, diamond.bmp. Run it again after changing the art; the .bmp files are
+committed."""
 import math
 import struct
 
@@ -87,3 +88,38 @@ def round_picture(x, y):
 
 write_bmp("round.bmp", 2 * R, 2 * R, round_picture)
 write_bmp("round_mask.bmp", 2 * R, 2 * R, lambda x, y: (0, 0, 0) if on_disc(x, y) else (255, 255, 255))
+
+# The control array Shapes: a star and a diamond, each with its mask, the same size as the disc.
+
+
+def on_star(x, y):
+    # Five points: inside when the angle's outline radius (alternating outer and inner corners,
+    # straight edges between them) lies beyond the point.
+    dx, dy = x - R + 0.5, y - R + 0.5
+    d = math.hypot(dx, dy)
+    if d == 0:
+        return True
+    a = (math.atan2(dy, dx) + math.pi / 2) % (2 * math.pi / 5)
+    outer, inner = R - 1, (R - 1) * 0.45
+    half = math.pi / 5
+    t = abs(a - half) / half          # 1 at an outer corner, 0 at an inner one
+    return d <= inner + (outer - inner) * t ** 1.6
+
+
+def on_diamond(x, y):
+    return abs(x - R + 0.5) + abs(y - R + 0.5) <= R - 1
+
+
+def shaded(inside, low, high):
+    def pixel(x, y):
+        if not inside(x, y):
+            return (0, 0, 0)
+        shade = max(0.0, 1.0 - ((x - R * 0.7) ** 2 + (y - R * 0.7) ** 2) ** 0.5 / (R * 1.6))
+        return tuple(min(255, int(lo + (hi - lo) * shade)) for lo, hi in zip(low, high))
+    return pixel
+
+
+for name, inside, low, high in (("star", on_star, (200, 160, 0), (255, 240, 120)),
+                                ("diamond", on_diamond, (20, 120, 60), (120, 230, 150))):
+    write_bmp(name + ".bmp", 2 * R, 2 * R, shaded(inside, low, high))
+    write_bmp(name + "_mask.bmp", 2 * R, 2 * R, lambda x, y, inside=inside: (0, 0, 0) if inside(x, y) else (255, 255, 255))

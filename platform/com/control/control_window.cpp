@@ -228,7 +228,9 @@ void ControlBase::onMouseUp(std::int16_t button, Point p, WPARAM) {
     const bool click = button == 1 && m_leftPressed;
     if (button == 1) {
         m_leftPressed = false;
-        if (getCapture() == m_hWnd) releaseCapture();
+        // A standard class under us takes losing capture as a cancelled press: it sees the release
+        // first, and capture goes after it (windowProc).
+        if (!m_superProc && getCapture() == m_hWnd) releaseCapture();
     }
     fireMouseUp(button, shiftState(), p.x, p.y);
     if (click && m_hWnd) {
@@ -299,7 +301,11 @@ LRESULT ControlBase::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         onMouseUp(buttonNumber(msg), pointOf(lParam), wParam);
-        if (m_superProc && m_hWnd == h) break;
+        if (m_superProc && m_hWnd == h) {
+            const LRESULT r = defaultProc(msg, wParam, lParam);
+            if (msg == WM_LBUTTONUP && getCapture() == h && isWindow(h)) releaseCapture();
+            return r;
+        }
         return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:

@@ -12,6 +12,7 @@
 #include "editor/automation/rc_interface.h"
 #include "editor/windows/dialogs.h"
 #include "editor/windows/editor_ui.h"
+#include "editor/windows/help.h"
 #include "editor/windows/save_prompt.h"
 #include "platform/sys/print_settings.h"
 #include "platform/ui/backend/headless/headless.h"
@@ -246,6 +247,29 @@ TEST_F(EditorUiTest, SelectingTypingAndTheButtonsEditTheActiveTable) {
     EXPECT_EQ(person.seen[0].caption, "Tramlex");
 }
 
+// The list changes only where the rows did; whatever the change, it ends up showing every row.
+TEST_F(EditorUiTest, TheListMatchesTheRowsAfterEveryKindOfChange) {
+    m_ui->command(menu_id::kLangDefault);
+    std::vector<std::function<void()>> changes;
+    for (int i = 0; i < 40; ++i) changes.push_back([&, i] { m_project.editCommand(EditMode::Add, {}, "row " + std::to_string(i)); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Update, "20", "changed"); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Delete, "5", {}); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Delete, "40", {}); });
+    changes.push_back([&] { m_project.editCommand(EditMode::Delete, "1", {}); });
+    changes.push_back([&] {
+        m_project.tables()[0].select(10);
+        m_project.editCommand(EditMode::Insert, {}, {});
+    });
+    changes.push_back([&] { m_project.tables()[0].rows().erase(m_project.tables()[0].rows().begin() + 3, m_project.tables()[0].rows().begin() + 30); });
+    changes.push_back([&] { m_project.tables()[0].rows().clear(); });
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        asClient(changes[step]);
+        std::vector<std::string> expected;
+        for (const RcEntry& row : m_project.tables()[0].rows()) expected.push_back(TableWindow::itemText(row));
+        ASSERT_EQ(itemsOf(window(0).list()), expected) << "after change " << step;
+    }
+}
+
 TEST_F(EditorUiTest, QuestionsInsideAClientsCallTakeTheUnattendedAnswer) {
     Person person;
     m_ui->command(menu_id::kLangDefault);
@@ -446,10 +470,28 @@ TEST_F(EditorUiTest, RcInfoStoresOnlyWhatTheUserChanged) {
     EXPECT_EQ(fields[7].value, "02.05.00.00");    // typed: brought to form
     EXPECT_TRUE(m_project.dirty());               // a changed value is an edit to save
 
-    // Cancel stores nothing.
+    // Cancel, and Escape, store nothing.
     person.press("Cancel", {{"Text1(0)", plat::ModalValue::ofText("Other")}});
+    person.will([](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        plat::setDlgItemText(r.dialog, 300, "Other");
+        plat::MSG esc = keyDown(plat::VK_ESCAPE);
+        plat::isDialogMessage(r.dialog, esc);
+        return ModalAnswer{};
+    });
     m_ui->command(menu_id::kProjectInfo);
+    m_ui->command(menu_id::kProjectInfo);
+    EXPECT_TRUE(person.satisfied());
     EXPECT_EQ(fields[0].value, "Quillon");
+}
+
+TEST(Help, TheGuideLiesBesideTheProgramAndOpensOnlyOnADisplay) {
+    EXPECT_EQ(helpFilePath("/opt/q/bin"), "/opt/q/bin/TRAMLEX.html");
+    EXPECT_EQ(helpFilePath("/opt/q/bin/"), "/opt/q/bin/TRAMLEX.html");
+    ::setenv("QUILLON_BACKEND", "headless", 1);
+    std::string error;
+    EXPECT_FALSE(onDisplay());
+    EXPECT_FALSE(openHelp("/nonexistent/TRAMLEX.html", error));
+    EXPECT_EQ(error, "no display to show help on");
 }
 
 TEST_F(EditorUiTest, AboutReadsTheVersionAndClosesOnEnter) {
@@ -500,6 +542,8 @@ TEST_F(EditorUiTest, OpenShowsTheDialogPresetAndA1252FileSavesAsUtf8) {
     person.will([&](const ModalRequest& r) -> std::optional<ModalAnswer> {
         const plat::HWND name = plat::getFocus();
         EXPECT_EQ(plat::getWindowText(name), "old.rc");
+        // "*.RC" lists the lower-case file: patterns ignore case.
+        EXPECT_EQ(itemsOf(plat::getDlgItem(r.dialog, 101)), (std::vector<std::string>{"old.rc"}));
         plat::DWORD from = 9, to = 0;
         plat::sendMessage(name, plat::EM_GETSEL, reinterpret_cast<plat::WPARAM>(&from), reinterpret_cast<plat::LPARAM>(&to));
         EXPECT_EQ(from, 0u);
@@ -683,12 +727,21 @@ TEST_F(EditorUiTest, KeyboardTabOrderAccessKeysAndTheEditMenu) {
     EXPECT_EQ(order, (std::vector<plat::HWND>{w.list(), w.text(), w.button(0), w.button(1), w.button(2), w.button(3), w.button(4)}));
     EXPECT_EQ(plat::getFocus(), w.list());
 
-    // Alt+A presses Add.
-    plat::headless::keyDown(plat::VK_MENU);
-    plat::headless::keyPress('A');
-    plat::headless::keyUp(plat::VK_MENU);
+    // Alt+A presses Add, twice.
+    for (int i = 0; i < 2; ++i) {
+        plat::headless::keyDown(plat::VK_MENU);
+        plat::headless::keyPress('A');
+        plat::headless::keyUp(plat::VK_MENU);
+        pump();
+    }
+    ASSERT_EQ(m_project.tables()[0].rows().size(), 2u);
+    // Arrows in the list choose a row, and Text1 follows.
+    asClient([&] { m_project.editCommand(EditMode::Update, "1", "first"); });
+    plat::setFocus(w.list());
+    plat::headless::keyPress(plat::VK_UP);
     pump();
-    EXPECT_EQ(m_project.tables()[0].rows().size(), 1u);
+    EXPECT_EQ(m_project.tables()[0].selected(), 0);
+    EXPECT_EQ(plat::getWindowText(w.text()), "first");
     // Ctrl+Enter and Ctrl+Tab type a line break and a TAB into Text1.
     plat::setFocus(w.text());
     plat::setWindowText(w.text(), "");

@@ -10,6 +10,7 @@
 #include "platform/gfx/brush.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/owner_draw.h"
 #include "platform/ui/reflect.h"
@@ -93,6 +94,18 @@ LRESULT containerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return plat::defWindowProc(hwnd, msg, wParam, lParam);
 }
 
+bool registerContainer()
+{
+    static const bool registered = [] {
+        plat::WNDCLASS wc;
+        wc.lpfnWndProc = &containerProc;
+        wc.hbrBackground = plat::ClassBackground::solid(0xFFFFFF);
+        wc.lpszClassName = "ReflectingContainer";
+        return plat::registerClass(wc) != 0;
+    }();
+    return registered;
+}
+
 class Site : public Object<IControlSite> {
 public:
     bool ambient(DISPID id, Variant& out) override
@@ -115,14 +128,7 @@ protected:
     {
         setenv("QUILLON_BACKEND", "headless", 0);
         plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
-        static const bool registered = [] {
-            plat::WNDCLASS wc;
-            wc.lpfnWndProc = &containerProc;
-            wc.hbrBackground = plat::ClassBackground::solid(0xFFFFFF);
-            wc.lpszClassName = "ReflectingContainer";
-            return plat::registerClass(wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(registerContainer());
         form = plat::createWindowEx(0, "ReflectingContainer", "Form", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 300, 250, 0);
         ctrl = makeRef<ListCtrl>();
         site = makeRef<Site>();
@@ -173,6 +179,65 @@ TEST_F(Superclass, TheListIsTheDefaultAndItsMessagesComeBackReflected)
     ASSERT_TRUE(ctrl->recreateControlWindow());
     EXPECT_EQ(plat::getDlgCtrlID(ctrl->hWnd()), static_cast<int>(kId));
     EXPECT_EQ(plat::sendMessage(ctrl->hWnd(), plat::LB_GETCOUNT), 0);
+}
+
+// A push button under the framework: the framework takes capture on the press and lets it go on the
+// release, but only once the button has seen that release, which is what makes it a click.
+class ButtonCtrl : public ControlBase {
+public:
+    const ClassInfo& classInfo() const override
+    {
+        static const ClassInfo info = [] {
+            ClassInfo c;
+            c.name = "ButtonCtrl";
+            c.control = true;
+            return c;
+        }();
+        return info;
+    }
+
+    std::vector<WORD> commands;
+    int mouseUps = 0;
+
+protected:
+    std::string_view superclassName() const override { return "BUTTON"; }
+    DWORD windowStyle() const override { return ControlBase::windowStyle() | plat::BS_PUSHBUTTON; }
+    void onMouseUp(std::int16_t button, plat::Point p, WPARAM keys) override
+    {
+        ++mouseUps;
+        ControlBase::onMouseUp(button, p, keys);
+    }
+    LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == plat::OCM_COMMAND) {
+            commands.push_back(plat::HIWORD(static_cast<DWORD>(wParam)));
+            return 0;
+        }
+        return ControlBase::windowProc(msg, wParam, lParam);
+    }
+};
+
+TEST(SuperclassedButton, SeesTheReleaseBeforeTheFrameworkLetsCaptureGo)
+{
+    setenv("QUILLON_BACKEND", "headless", 0);
+    plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
+    ASSERT_TRUE(registerContainer());
+    const HWND form = plat::createWindowEx(0, "ReflectingContainer", "Form", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 300, 250, 0);
+    auto ctrl = makeRef<ButtonCtrl>();
+    ctrl->setClientSite(makeRef<Site>());
+    ctrl->initNew();
+    const HWND hwnd = ctrl->inPlaceActivate(form, {10, 10, 110, 40}, kId);
+    ASSERT_NE(hwnd, 0u);
+
+    plat::headless::click(hwnd, {20, 10});
+    plat::processPendingMessages();
+    EXPECT_EQ(ctrl->mouseUps, 1) << "the framework's MouseUp";
+    EXPECT_EQ(ctrl->commands, std::vector<WORD>{plat::BN_CLICKED}) << "the button's own click, reflected";
+    EXPECT_EQ(plat::getCapture(), 0u) << "capture let go after the release";
+
+    ctrl->inPlaceDeactivate();
+    plat::destroyWindow(form);
+    plat::processPendingMessages();
 }
 
 TEST(Reflection, TargetsTable)

@@ -151,6 +151,32 @@ TEST_F(Paint, AProcedureIgnoringPaintDoesNotLoopForever)
     EXPECT_EQ(recordsOf(h, WM_PAINT).size(), 1u);
 }
 
+TEST_F(Paint, InvalidatingWhilePaintingAsksForAnotherPaint)
+{
+    // A paint handler that finds it must draw more (a control that sized itself to its picture)
+    // invalidates before its painting is over; that area is painted next, not dropped.
+    const HWND h = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    pump();
+    std::vector<Rect> painted;
+    g_hook = [&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        beginPaint(w, ps);
+        painted.push_back(ps.rcPaint);
+        if (painted.size() == 1) {
+            const Rect more{40, 40, 90, 90};
+            invalidateRect(w, &more, false);
+        }
+        endPaint(w, ps);
+        return 0;
+    };
+    const Rect first{0, 0, 20, 20};
+    invalidateRect(h, &first, false);
+    pump();
+    EXPECT_EQ(painted, (std::vector<Rect>{{0, 0, 20, 20}, {40, 40, 90, 90}}));
+    EXPECT_FALSE(getUpdateRect(h, nullptr, false));
+}
+
 TEST_F(Paint, RedrawWindowFlags)
 {
     const HWND top = topLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
