@@ -668,6 +668,7 @@ void DesignerWindow::reap() {
         if (::waitpid(m_runPid, &status, WNOHANG) == 0) return;
         m_runPid = 0;
     }
+    removeRunFiles();
     if (!m_runFolder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_runFolder, ec);
@@ -688,8 +689,10 @@ int DesignerWindow::waitRun() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-// The form as it stands, saved to a folder of its own with its code-behind, run by a second formhost;
-// the document here is neither saved nor marked saved.
+// The form as it stands and its code-behind, written beside the form file under a hidden name (so
+// the code finds the files it keeps beside itself), run by a second formhost in the form's folder;
+// the document here is neither saved nor marked saved. A form without a folder it may write to (or
+// without a name) runs from a fresh folder under /tmp instead.
 void DesignerWindow::run() {
     if (!m_designer) return;
     reap();
@@ -697,26 +700,47 @@ void DesignerWindow::run() {
         error("The form is still running from the last Run.");
         return;
     }
-    char folder[] = "/tmp/quillon-run-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        error(std::string("Cannot make a folder to run the form in: ") + std::strerror(errno));
-        return;
-    }
-    m_runFolder = folder;
-    const std::string name = m_path.empty() ? m_designer->form().name() + ".frm" : fileNameOf(m_path);
-    const std::string copy = m_runFolder + "/" + name;
-    try {
+    static unsigned serial = 0;
+    const std::string tag = ".run" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    auto writeCopy = [&](const std::string& folder, const std::string& stem) {
+        const std::string copy = folder + "/" + stem + ".frm";
+        m_runFiles = {copy, siblingPath(copy, ".frx"), siblingPath(copy, ".lua")};
         writeForm(m_designer->form().toFile(false), copy);
         if (!m_path.empty()) {
-            std::error_code ec;
             const std::string code = siblingPath(m_path, ".lua");
-            if (std::filesystem::exists(code, ec)) std::filesystem::copy_file(code, siblingPath(copy, ".lua"), ec);
-            if (ec) throw std::runtime_error("cannot copy " + code + ": " + ec.message());
+            std::error_code ec;
+            if (std::filesystem::exists(code, ec)) {
+                std::filesystem::copy_file(code, m_runFiles[2], ec);
+                if (ec) throw std::runtime_error("cannot copy " + code + ": " + ec.message());
+            }
         }
-    } catch (const std::exception& e) {
-        error(std::string("The form cannot be run: ") + e.what());
-        reap();
-        return;
+        return copy;
+    };
+    std::string copy, folder;
+    try {
+        if (!m_path.empty()) {
+            const auto p = std::filesystem::absolute(m_path);
+            folder = p.parent_path().string();
+            copy = writeCopy(folder, "." + p.stem().string() + tag);
+        }
+    } catch (const std::exception&) {
+        removeRunFiles();
+        copy.clear();
+    }
+    if (copy.empty()) {
+        char made[] = "/tmp/quillon-run-XXXXXX";
+        if (!::mkdtemp(made)) {
+            error(std::string("Cannot make a folder to run the form in: ") + std::strerror(errno));
+            return;
+        }
+        m_runFolder = folder = made;
+        try {
+            copy = writeCopy(folder, m_path.empty() ? m_designer->form().name() : std::filesystem::path(m_path).stem().string());
+        } catch (const std::exception& e) {
+            error(std::string("The form cannot be run: ") + e.what());
+            reap();
+            return;
+        }
     }
     const std::string program = m_options.program.empty() ? thisProgram() : m_options.program;
     std::vector<std::string> args{program};
@@ -728,7 +752,7 @@ void DesignerWindow::run() {
     pid_t pid = 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, m_runFolder.c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -737,6 +761,12 @@ void DesignerWindow::run() {
         return;
     }
     m_runPid = pid;
+}
+
+void DesignerWindow::removeRunFiles() {
+    std::error_code ec;
+    for (const auto& f : m_runFiles) std::filesystem::remove(f, ec);
+    m_runFiles.clear();
 }
 
 // The user's editor on the code-behind: $VISUAL, else $EDITOR, else whatever the desktop opens .lua

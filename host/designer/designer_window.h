@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 #include "host/designer/design_surface.h"
@@ -88,6 +89,7 @@ private:
     void exit();
     void error(const std::string& text);
     void reap();
+    void removeRunFiles();
 
     Options m_options;
     plat::HWND m_hwnd = 0;
@@ -100,7 +102,8 @@ private:
     std::string m_path;
     bool m_showToolbox = true, m_showProperties = true;
     pid_t m_runPid = 0;
-    std::string m_runFolder;
+    std::string m_runFolder;                 // made for a run, removed after it
+    std::vector<std::string> m_runFiles;     // the run's copy of the form, its .frx and .lua
 };
 
 } // namespace host::designer

@@ -256,6 +256,20 @@ check.eq(w:waitRun(), 0, "the copy ran")
 check.eq(read(mark), "x", "the copy ran its code-behind")
 check.eq(w:closed(), false, "the designer stays open")
 check.eq(d:modified(), true, "running saves nothing")
+local listing = io.popen("ls -a '" .. check.scratch("") .. "'"):read("a")
+check.eq(listing:find(".drawn.run", 1, true), nil, "the run's copies are gone")
+
+-- The gallery, opened in the designer from a copy of its folder, runs with the files beside it.
+local gallery = check.scratch("gallery")
+os.execute(("rm -rf '%s' && cp -r '%s' '%s'"):format(gallery, arg[0]:match("^(.*/)") .. "../../examples/gallery", gallery))
+check.eq(w:open(gallery .. "/gallery.frm"), true, "the gallery opens for design")
+check.eq(#w:designer():items() > 20, true, "with its controls")
+w:command("Run")
+check.eq(w:waitRun(), 0, "the gallery runs from the designer, its code-behind finding its pictures")
+check.eq(w:open(path), true, "back to the drawn form")
+d, win = w:designer(), w:windows()
+app.mouse(win.form, "click", 50, 30)
+app.key(win.form, "press", VK_RIGHT)
 
 -- Unsaved changes: Cancel keeps everything.
 answers = {"Cancel"}
