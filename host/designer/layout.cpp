@@ -108,6 +108,7 @@ void Layout::origin(const Item& it, float& x, float& y) const {
 }
 
 void Layout::checkpoint(unsigned tag) {
+    ++m_steps;
     m_undo.push_back({m_items, m_selection, tag});
     if (m_undo.size() > kUndoDepth) m_undo.erase(m_undo.begin());
     m_redo.clear();
@@ -380,7 +381,9 @@ void Layout::paste() {
     std::vector<std::string> taken = names();
     std::vector<std::pair<std::string, std::string>> renamed;   // copied name -> pasted name
     auto baseOf = [](const std::string& n) {
+        // An element of a control array ("Shapes(1)") pastes as a control of its own: "Shapes1".
         std::size_t end = n.size();
+        if (const auto open = n.rfind('('); end > 0 && n.back() == ')' && open != std::string::npos && open > 0) end = open;
         while (end > 0 && std::isdigit(static_cast<unsigned char>(n[end - 1]))) --end;
         return end == 0 ? n : n.substr(0, end);
     };

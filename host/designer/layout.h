@@ -131,6 +131,8 @@ public:
     void mark(unsigned tag);
     // Forgets what could be redone (a step that failed half way and was taken back).
     void dropRedo() { m_redo.clear(); }
+    // How many steps were ever made (counts on where the history's depth stops growing).
+    unsigned long stepCount() const { return m_steps; }
     // True after any change since the last markSaved.
     bool modified() const { return m_modified; }
     void markSaved() { m_modified = false; }
@@ -152,6 +154,7 @@ private:
     std::vector<Item> m_clipboard;
     int m_pasteCount = 0;
     unsigned m_nextId = 1;
+    unsigned long m_steps = 0;
     bool m_modified = false;
 };
 

@@ -266,6 +266,16 @@ check.eq(w:open(gallery .. "/gallery.frm"), true, "the gallery opens for design"
 check.eq(#w:designer():items() > 20, true, "with its controls")
 w:command("Run")
 check.eq(w:waitRun(), 0, "the gallery runs from the designer, its code-behind finding its pictures")
+-- An element of the gallery's control array pastes as a control of its own; a step the form
+-- refuses would be taken back whole.
+local gd, gwin = w:designer(), w:windows()
+gd:select{"Shapes(1)"}
+app.key(gwin.form, "press", "C", CTRL)
+app.key(gwin.form, "press", "V", CTRL)
+check.eq(gd:selection()[1], "Shapes1", "the pasted element's name")
+check.eq(gd:form():find("Shapes1") ~= nil, true, "on the form")
+app.key(gwin.form, "press", "Z", CTRL)
+check.eq(gd:form():find("Shapes1"), nil, "undone")
 check.eq(w:open(path), true, "back to the drawn form")
 d, win = w:designer(), w:windows()
 app.mouse(win.form, "click", 50, 30)

@@ -193,6 +193,21 @@ TEST(DesignerClipboard, PasteOffsetsEachTimeAndMakesUniqueNames) {
     EXPECT_EQ(pasted->rect, (Rect{240, 240, 1080, 480}));
 }
 
+TEST(DesignerClipboard, ArrayElementPastesAsControlOfItsOwn) {
+    Layout l;
+    Item a;
+    a.name = "Shapes(1)";
+    a.progId = "Q.Shape";
+    a.rect = {0, 0, 600, 600};
+    l.load({a});
+    l.select({"Shapes(1)"});
+    const auto steps = l.stepCount();
+    l.copy();
+    l.paste();
+    EXPECT_EQ(l.selection(), (std::vector<std::string>{"Shapes1"}));
+    EXPECT_EQ(l.stepCount(), steps + 1);
+}
+
 TEST(DesignerHistory, UndoRedoEveryStepAndDeepHistory) {
     Layout l;
     l.draw("Q.Clock", "Clock", 0, 0, 1200, 480);
