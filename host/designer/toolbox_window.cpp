@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kClass = "QuillonToolbox";
 constexpr const char* kTipClass = "QuillonToolTip";
 constexpr const char* kProp = "QuillonToolbox";
+constexpr plat::UINT_PTR kTipTimer = 1;
 
 void registerOnce(const char* name, plat::WNDPROC proc, int background) {
     plat::WNDCLASS existing;
@@ -185,8 +186,11 @@ void ToolboxWindow::showTip(int index) {
     m_tipFor = index;
     if (index < 0) {
         if (m_tip) plat::showWindow(m_tip, plat::SW_HIDE);
+        plat::killTimer(m_hwnd, kTipTimer);
         return;
     }
+    // The tip goes when the mouse leaves its button, wherever it goes: a timer looks.
+    plat::setTimer(m_hwnd, kTipTimer, 250);
     const std::string text = index == 0 ? "Pointer" : m_tools[static_cast<std::size_t>(index - 1)].typeName;
     if (!m_tip) {
         m_tip = plat::createWindowEx(plat::WS_EX_TOOLWINDOW, kTipClass, text, plat::WS_POPUP | plat::WS_BORDER, 0, 0, 10, 10,
@@ -238,6 +242,18 @@ LRESULT ToolboxWindow::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
         case plat::WM_PAINT: self->paint(); return 0;
         case plat::WM_MOUSEMOVE: self->showTip(self->toolAt(p)); return 0;
+        case plat::WM_TIMER:
+            if (wParam == kTipTimer) {
+                plat::Point at;
+                plat::getCursorPos(at);
+                plat::screenToClient(hwnd, at);
+                plat::Rect c;
+                plat::getClientRect(hwnd, c);
+                const bool inside = at.x >= 0 && at.y >= 0 && at.x < c.right && at.y < c.bottom;
+                if (!inside || self->toolAt(at) != self->m_tipFor) self->showTip(-1);
+                return 0;
+            }
+            break;
         case plat::WM_LBUTTONDOWN: {
             const int i = self->toolAt(p);
             self->showTip(-1);

@@ -60,6 +60,9 @@ local tip = w:windows().tip
 check.eq(tip ~= 0, true, "hovering a tool shows its tip")
 for _, t in ipairs(app.windows()) do titles[t.hWnd] = t.title end
 check.eq(titles[tip], "KvClock Control", "the tip is the type name")
+app.mouse(win.form, "move", 100, 100)
+app.advance(500)
+check.eq(w:windows().tip, 0, "the tip goes when the mouse leaves the tool")
 app.mouse(win.toolbox, "click", clock.left + 4, clock.top + 4)
 check.eq(w:tool(), CLOCK, "a click chooses the tool")
 
