@@ -270,13 +270,17 @@ bool DesignerWindow::saveAs(const std::string& path) {
 
 bool DesignerWindow::save() {
     if (!m_designer) return false;
-    if (!m_path.empty()) return saveAs(m_path);
+    return m_path.empty() ? saveAsDialog() : saveAs(m_path);
+}
+
+bool DesignerWindow::saveAsDialog() {
+    if (!m_designer) return false;
     plat::cdlg::FileDialogOptions o;
     o.save = true;
     o.title = "Save Form As";
     o.filter = "Forms (*.frm)|*.frm|All files (*.*)|*.*||";
     o.defaultExtension = "frm";
-    o.fileName = m_designer->form().name() + ".frm";
+    o.fileName = m_path.empty() ? m_designer->form().name() + ".frm" : m_path;
     const std::string chosen = plat::cdlg::getSaveFileName(o, m_hwnd);
     if (chosen.empty()) return false;
     const auto native = plat::fs::nativePath(chosen);
@@ -469,13 +473,7 @@ void DesignerWindow::command(int id) {
         break;
     }
     case CmdSave: save(); break;
-    case CmdSaveAs: {
-        if (!m_designer) break;
-        const std::string keep = std::exchange(m_path, std::string());
-        if (!save()) m_path = keep;
-        updateTitle();
-        break;
-    }
+    case CmdSaveAs: saveAsDialog(); break;
     case CmdRun: run(); break;
     case CmdExit: exit(); break;
     case CmdUndo:

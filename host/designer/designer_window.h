@@ -41,6 +41,8 @@ public:
     // (cancelled, or the save failed and was reported); the document is unchanged then.
     bool save();
     bool saveAs(const std::string& path);
+    // Asks for a name (the save dialog), then saves there; false when cancelled or failed.
+    bool saveAsDialog();
     // The question before unsaved changes are let go: true to go ahead (saved, or discarded), false
     // to keep everything as it is.
     bool confirmDiscard();

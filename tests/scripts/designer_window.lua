@@ -239,6 +239,18 @@ check.eq(#d:items(), 3, "the same controls load back")
 d:save(path)
 check.eq(read(path), saved, "saving the loaded form writes the same file")
 
+-- Save As: the form under a new name, its code-behind carried along; the old files stay.
+local renamed = check.scratch("renamed.frm")
+os.remove(renamed)
+os.remove(check.scratch("renamed.lua"))
+answers = {{"OK", {Name = renamed}}}
+w:command("Save As")
+check.eq(w:path(), renamed, "the document has its new name")
+check.contains(read(check.scratch("renamed.lua")) or "", "function KvClock1_Alarm()", "the code-behind went along")
+check.eq(read(path), saved, "the old file stays as it was")
+check.eq(w:open(path), true, "back to the first name")
+d, win = w:designer(), w:windows()
+
 -- View Code starts the user's editor ($VISUAL in this test) on the code-behind.
 w:command("View Code")
 local log = check.scratch("visual.log")
