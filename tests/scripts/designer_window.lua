@@ -337,6 +337,12 @@ check.eq(ok, false, "a damaged file is refused")
 check.contains(why, "bad.frm", "the file is named")
 check.contains(why, ":3", "and the line")
 check.eq(w:designer(), before, "the current form stays")
+-- File, Open on it: the box names file and line, and the current form stays.
+answers = {"No", {"OK", {Name = bad}}, "OK"}
+w:command("Open")
+check.contains(asked[#asked], "bad.frm", "Open reports the refused file")
+check.contains(asked[#asked], ":3", "and its line")
+check.eq(w:designer(), before, "nothing else was opened")
 
 -- The same from the command line, and a module that cannot load said once.
 local mods = check.scratch("mods")
