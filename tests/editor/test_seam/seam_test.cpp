@@ -278,6 +278,39 @@ TEST_F(Seam, TheAboutBoxThroughTheMenuKeys) {
     EXPECT_TRUE(editor.window("#32770", "About Tramlex").is_null());
 }
 
+// A row edited by hand: select it in the list, retype the editing box, press Update.
+TEST_F(Seam, ARowEditedInTheTableWindowReachesTheClients) {
+    Editor editor(true, m_dir / "app.rc");
+    ASSERT_EQ(editor.call(kRc, "Add", "is", 0, "Hello")->error, "");
+    ASSERT_EQ(editor.call(kRc, "Add", "is", 0, "World")->error, "");
+    const std::uint32_t table = editor.window("TramlexTableWindow", "{Default} Resources")["hwnd"];
+    json list, box, update;
+    for (const json& w : editor.windows()) {
+        if (w["class"] == "ListBox" && !w["items"].empty()) list = w;
+        if (w["class"] == "EDIT" && !w["text"].get<std::string>().empty()) box = w;
+        if (w["class"] == "BUTTON" && w["text"] == "&Update") update = w;
+    }
+    ASSERT_FALSE(list.is_null() || box.is_null() || update.is_null()) << editor.windows().dump();
+    EXPECT_EQ(box["text"], "World") << "the editing box shows the selected row";
+
+    editor.seam("Mouse", "usii", list["hwnd"].get<std::uint32_t>(), "click", 10, 4);
+    EXPECT_EQ(editor.window("EDIT", "Hello").is_null(), false) << "selecting the first row fills the box";
+    editor.click(box);
+    editor.key(plat::VK_HOME, 2);
+    editor.key(plat::VK_END, 2 | 1);
+    editor.seam("Type", "s", "Hola, caf\xc3\xa9");
+    editor.click(update);
+
+    auto fetched = editor.call(kRc, "Fetch", "i", 1);
+    ASSERT_EQ(fetched->error, "");
+    EXPECT_EQ(fetched->string(), "Hola, caf\xc3\xa9");
+    for (const json& w : editor.windows())
+        if (w["hwnd"] == list["hwnd"]) {
+            EXPECT_EQ(w["items"], json({"00001\tHola, caf\xc3\xa9", "00002\tWorld"}));
+        }
+    EXPECT_EQ(editor.window("TramlexTableWindow", "{Default} Resources")["hwnd"], table);
+}
+
 // Edit > New Lang. > Other Lang... by the menu keys (Alt+E opens Edit, not the "Set D&efault" button),
 // then a double click on the first country of Select Country.
 TEST_F(Seam, ADoubleClickInSelectCountryMakesTheLanguage) {
