@@ -166,6 +166,13 @@ Font CKv3dDirCtrl::makeFont() const
     return frame::drawingFont(f ? f->desc() : com::FontDesc{});
 }
 
+// What the list holds is a run-time matter: these reads are refused at design time, as the other
+// controls of the suite refuse theirs, and the property browser leaves them blank.
+void CKv3dDirCtrl::runTimeOnly() const
+{
+    if (!runMode()) raiseWriteOnly();
+}
+
 COLORREF CKv3dDirCtrl::translated(int colorIndex) const { return rt::TranslateColor3D(m_colors[static_cast<std::size_t>(colorIndex)]); }
 
 int CKv3dDirCtrl::itemHeight()
@@ -418,7 +425,11 @@ void CKv3dDirCtrl::setCaseMode(std::int16_t v)
     propertyChanged(dispid::Case);
 }
 
-std::int16_t CKv3dDirCtrl::clearBox() { return 0; }
+std::int16_t CKv3dDirCtrl::clearBox()
+{
+    runTimeOnly();
+    return 0;
+}
 
 void CKv3dDirCtrl::setClearBox(std::int16_t)
 {
@@ -439,7 +450,11 @@ void CKv3dDirCtrl::setDividerStyle(std::int16_t v)
     propertyChanged(dispid::DividerStyle);
 }
 
-std::string CKv3dDirCtrl::findString() { return {}; }
+std::string CKv3dDirCtrl::findString()
+{
+    runTimeOnly();
+    return {};
+}
 
 void CKv3dDirCtrl::setFindString(std::string v)
 {
@@ -447,7 +462,11 @@ void CKv3dDirCtrl::setFindString(std::string v)
     if (m_found >= 0) selectWithoutClick(m_found);
 }
 
-std::string CKv3dDirCtrl::findInstr() { return {}; }
+std::string CKv3dDirCtrl::findInstr()
+{
+    runTimeOnly();
+    return {};
+}
 
 void CKv3dDirCtrl::setFindInstr(std::string v)
 {
@@ -455,7 +474,11 @@ void CKv3dDirCtrl::setFindInstr(std::string v)
     if (m_found >= 0) selectWithoutClick(m_found);
 }
 
-std::int16_t CKv3dDirCtrl::foundIndex() { return static_cast<std::int16_t>(m_found); }
+std::int16_t CKv3dDirCtrl::foundIndex()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(m_found);
+}
 void CKv3dDirCtrl::setFoundIndex(std::int16_t v) { m_found = v; }
 
 void CKv3dDirCtrl::setFontStyle(std::int16_t v)
@@ -465,9 +488,17 @@ void CKv3dDirCtrl::setFontStyle(std::int16_t v)
     propertyChanged(dispid::FontStyle);
 }
 
-std::int16_t CKv3dDirCtrl::lastAdded() { return static_cast<std::int16_t>(m_lastAdded); }
+std::int16_t CKv3dDirCtrl::lastAdded()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(m_lastAdded);
+}
 void CKv3dDirCtrl::setLastAdded(std::int16_t) { raise(kReadOnly); }
-std::int16_t CKv3dDirCtrl::lastReplaced() { return static_cast<std::int16_t>(m_lastReplaced); }
+std::int16_t CKv3dDirCtrl::lastReplaced()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(m_lastReplaced);
+}
 void CKv3dDirCtrl::setLastReplaced(std::int16_t) { raise(kReadOnly); }
 
 void CKv3dDirCtrl::setMultiSelect(std::int16_t v)
@@ -497,7 +528,11 @@ void CKv3dDirCtrl::setPictureWidth(std::int16_t v)
     propertyChanged(dispid::PictureWidth);
 }
 
-bool CKv3dDirCtrl::screenUpdate() { return m_screenUpdate; }
+bool CKv3dDirCtrl::screenUpdate()
+{
+    runTimeOnly();
+    return m_screenUpdate;
+}
 
 void CKv3dDirCtrl::setScreenUpdate(bool v)
 {
@@ -527,6 +562,7 @@ void CKv3dDirCtrl::setScrollBars(std::int16_t v)
 
 std::int16_t CKv3dDirCtrl::selectedCount()
 {
+    runTimeOnly();
     if (!m_hWnd) return 0;
     if (m_multiSelect == 0) return send(LB_GETCURSEL) >= 0 ? 1 : 0;
     const LRESULT n = send(LB_GETSELCOUNT);
@@ -543,6 +579,7 @@ void CKv3dDirCtrl::setWallPaper(std::int16_t v)
 
 std::int16_t CKv3dDirCtrl::topIndex()
 {
+    runTimeOnly();
     const LRESULT t = send(LB_GETTOPINDEX);
     return t < 0 ? std::int16_t{0} : static_cast<std::int16_t>(t);
 }
@@ -552,7 +589,11 @@ void CKv3dDirCtrl::setTopIndex(std::int16_t v)
     send(LB_SETTOPINDEX, static_cast<WPARAM>(v));
 }
 
-std::int16_t CKv3dDirCtrl::listIndex() { return static_cast<std::int16_t>(currentIndex()); }
+std::int16_t CKv3dDirCtrl::listIndex()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(currentIndex());
+}
 
 void CKv3dDirCtrl::setListIndex(std::int16_t v)
 {
@@ -561,7 +602,11 @@ void CKv3dDirCtrl::setListIndex(std::int16_t v)
     if (m_hWnd) fireClick();
 }
 
-std::int16_t CKv3dDirCtrl::listCount() { return static_cast<std::int16_t>(count()); }
+std::int16_t CKv3dDirCtrl::listCount()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(count());
+}
 void CKv3dDirCtrl::setListCount(std::int16_t) { raise(kReadOnly); }
 
 void CKv3dDirCtrl::setDefaultPics(bool v)

@@ -181,6 +181,7 @@ private:
     void setDefaults();
     [[noreturn]] void raise(int number) const { raiseError(number); }
     bool runMode() const { return ambientUserMode(); }
+    void runTimeOnly() const;
     bool hasWindow() const;
     plat::LRESULT send(plat::UINT msg, plat::WPARAM w = 0, plat::LPARAM l = 0) const;
     int count() const;
