@@ -218,6 +218,13 @@ LineRecord* CKv3dDirCtrl::recordOf(int i) const
     return it == m_records.end() ? nullptr : it->second.get();
 }
 
+LineRecord& CKv3dDirCtrl::lineRecord(int i) const
+{
+    LineRecord* r = recordOf(i);
+    if (!r) raise(kOutOfRange);
+    return *r;
+}
+
 void CKv3dDirCtrl::freeRecord(int i)
 {
     if (LineRecord* r = recordOf(i)) {
@@ -700,47 +707,39 @@ void CKv3dDirCtrl::removeItem(Variant index)
     if (send(LB_DELETESTRING, static_cast<WPARAM>(i)) < 0) raise(kOutOfRange);
 }
 
-#define KVDIR_LINE_RECORD(i) \
-    ([&]() -> LineRecord& { \
-        LineRecord* r_ = recordOf(i); \
-        if (!r_) raise(kOutOfRange); \
-        return *r_; \
-    }())
 
-std::int32_t CKv3dDirCtrl::listData(std::int16_t i) { return KVDIR_LINE_RECORD(i).data; }
-void CKv3dDirCtrl::setListData(std::int16_t i, std::int32_t v) { KVDIR_LINE_RECORD(i).data = v; }
+std::int32_t CKv3dDirCtrl::listData(std::int16_t i) { return lineRecord(i).data; }
+void CKv3dDirCtrl::setListData(std::int16_t i, std::int32_t v) { lineRecord(i).data = v; }
 
-RefPtr<IPictureDisp> CKv3dDirCtrl::listPicture(std::int16_t i) { return KVDIR_LINE_RECORD(i).picture.picture(); }
+RefPtr<IPictureDisp> CKv3dDirCtrl::listPicture(std::int16_t i) { return lineRecord(i).picture.picture(); }
 
 void CKv3dDirCtrl::setListPicture(std::int16_t i, RefPtr<IPictureDisp> p)
 {
-    LineRecord& r = KVDIR_LINE_RECORD(i);
+    LineRecord& r = lineRecord(i);
     const std::int16_t type = pictureType(p);
     if (p && type != com::PICTYPE_NONE && type != com::PICTYPE_BITMAP) raise(kInvalidValue);
     r.picture.setPicture(p ? p : com::emptyPicture());
     if (m_hWnd) invalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-RefPtr<IPictureDisp> CKv3dDirCtrl::listPictureSel(std::int16_t i) { return KVDIR_LINE_RECORD(i).pictureSel.picture(); }
+RefPtr<IPictureDisp> CKv3dDirCtrl::listPictureSel(std::int16_t i) { return lineRecord(i).pictureSel.picture(); }
 
 void CKv3dDirCtrl::setListPictureSel(std::int16_t i, RefPtr<IPictureDisp> p)
 {
-    LineRecord& r = KVDIR_LINE_RECORD(i);
+    LineRecord& r = lineRecord(i);
     const std::int16_t type = pictureType(p);
     if (p && type != com::PICTYPE_NONE && type != com::PICTYPE_BITMAP) raise(kInvalidValue);
     r.pictureSel.setPicture(p ? p : com::emptyPicture());
     if (m_hWnd) invalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-std::uint32_t CKv3dDirCtrl::listTextColor(std::int16_t i) { return KVDIR_LINE_RECORD(i).textColor; }
+std::uint32_t CKv3dDirCtrl::listTextColor(std::int16_t i) { return lineRecord(i).textColor; }
 
 void CKv3dDirCtrl::setListTextColor(std::int16_t i, std::uint32_t v)
 {
-    KVDIR_LINE_RECORD(i).textColor = rt::TranslateColor3D(v);
+    lineRecord(i).textColor = rt::TranslateColor3D(v);
     if (m_hWnd) invalidateRect(m_hWnd, nullptr, TRUE);
 }
-
-#undef KVDIR_LINE_RECORD
 
 bool CKv3dDirCtrl::tagged(std::int16_t i)
 {

@@ -192,6 +192,8 @@ private:
     // Records: made for a line, found from a line, freed with it.
     LineRecord* newRecord(int picturePair);
     LineRecord* recordOf(int i) const;
+    // The record of line `i`; 381 when no line has that index.
+    LineRecord& lineRecord(int i) const;
     void freeRecord(int i);
     void freeAllRecords();
     void applyDefaultPictures(LineRecord& r, int picturePair) const;
