@@ -199,6 +199,15 @@ std::string Designer::draw(const std::string& progId, float x0, float y0, float 
     return name;
 }
 
+void Designer::takeBack(unsigned long steps, bool wasModified) {
+    if (m_layout.stepCount() != steps) {
+        m_layout.undo();
+        m_layout.dropRedo();
+        if (!wasModified) m_layout.markSaved();
+    }
+    sync();
+}
+
 std::string colorText(std::uint32_t c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "&H%08X&", c);

@@ -63,11 +63,20 @@ public:
     std::string draw(const std::string& progId, float x0, float y0, float x1, float y1);
     // Makes the form's controls match the model; call after each model step.
     void sync();
-    // The model step then the sync, for callers that drive the model directly.
+    // The model step then the sync, for callers that drive the model directly. A step the form
+    // cannot follow (a control it refuses to create) is taken back, model and form alike, and the
+    // error thrown; it leaves nothing to redo.
     template <class Step>
     void apply(Step&& step) {
+        const unsigned long steps = m_layout.stepCount();
+        const bool wasModified = m_layout.modified();
         step(m_layout);
-        sync();
+        try {
+            sync();
+        } catch (...) {
+            takeBack(steps, wasModified);
+            throw;
+        }
     }
     void copy();   // the model's copy, with the copied controls' properties
     // The history, arranging steps and property changes alike.
@@ -95,6 +104,7 @@ public:
     bool modified() const { return m_layout.modified() || m_form->isDirty(); }
 
 private:
+    void takeBack(unsigned long steps, bool wasModified);
     void capture();
     const FormObject* persistedFor(const Item& it) const;
 
