@@ -67,6 +67,7 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
     }
     std::optional<tramlex::TestSeam> seam;
     if (serving && testHooks) seam.emplace(server.bus());
+    if (!serving && testHooks) tramlex::disableTestHooks();
     if (serving) {
         server.watch([&loop] { loop.wake(); });
         if (ui.servingClients([&] { return server.dispatch(); }) < 0) return 1;

@@ -26,6 +26,8 @@ bool enableTestHooksIfAsked() {
     return true;
 }
 
+void disableTestHooks() { plat::ui::setDrivenByTest(false); }
+
 namespace {
 
 int invalidArgs(sd_bus_error* error, const std::string& why) {

@@ -29,6 +29,9 @@ namespace tramlex {
 // Reads QUILLON_TEST_HOOKS; when it is "1", makes the windowing layer driven by the test. Call before
 // the first window exists. Returns whether the hooks are on.
 bool enableTestHooksIfAsked();
+// Gives the test's part back when no seam can be published (no session bus): with nobody to drive the
+// editor, boxes and dialogs take their unattended answers again instead of waiting for ever.
+void disableTestHooks();
 
 class TestSeam {
 public:
