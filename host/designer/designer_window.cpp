@@ -194,6 +194,7 @@ void DesignerWindow::attach(plat::com::RefPtr<Form> form, const std::string& pat
             updateTitle();
         }
     };
+    m_savedText = formText();
     m_surface->setTool(m_toolbox->chosen());
     plat::setFocus(m_surface->formWindow());
     layoutChildren();
@@ -264,9 +265,22 @@ bool DesignerWindow::saveAs(const std::string& path) {
         return false;
     }
     m_path = path;
+    m_savedText = formText();
     updateTitle();
     return true;
 }
+
+std::string DesignerWindow::formText() const {
+    if (!m_designer) return {};
+    std::vector<std::uint8_t> frx;
+    std::string text = formatForm(m_designer->form().toFile(false), "form.frx", frx);
+    text.append(frx.begin(), frx.end());
+    return text;
+}
+
+// Some controls mark themselves changed when they first show at design time although nothing they
+// save differs; what counts is whether the file would come out differently.
+bool DesignerWindow::modified() const { return m_designer && m_designer->modified() && formText() != m_savedText; }
 
 bool DesignerWindow::save() {
     if (!m_designer) return false;
@@ -288,7 +302,7 @@ bool DesignerWindow::saveAsDialog() {
 }
 
 bool DesignerWindow::confirmDiscard() {
-    if (!m_designer || !m_designer->modified()) return true;
+    if (!modified()) return true;
     const int answer = plat::messageBox(m_hwnd, "Save changes to " + fileNameOf(m_path) + "?", kTitle,
                                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
     if (answer == plat::IDCANCEL) return false;
@@ -361,7 +375,7 @@ void DesignerWindow::updateTitle() {
     if (!m_hwnd) return;
     followSelection();
     std::string t = fileNameOf(m_path);
-    if (m_designer && m_designer->modified()) t += " *";
+    if (modified()) t += " *";
     plat::setWindowText(m_hwnd, t + " - " + kTitle);
     updateMenu();
 }

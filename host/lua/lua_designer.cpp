@@ -652,6 +652,12 @@ int wWaitRun(lua_State* L) {
     return 1;
 }
 
+// w:modified(): unsaved changes, as the window asks about them
+int wModified(lua_State* L) {
+    lua_pushboolean(L, checkWindow(L).modified());
+    return 1;
+}
+
 int wClosed(lua_State* L) {
     auto* box = static_cast<WindowBox*>(luaL_checkudata(L, 1, kWindowMeta));
     lua_pushboolean(L, !box->window || box->window->closed());
@@ -662,6 +668,7 @@ const luaL_Reg kWindowMethods[] = {
     {"windows", guarded<wWindows>}, {"toolbox", guarded<wToolbox>}, {"tool", guarded<wTool>},
     {"cursor", guarded<wCursor>}, {"command", guarded<wCommand>}, {"designer", guarded<wDesigner>},
     {"path", guarded<wPath>}, {"open", guarded<wOpen>}, {"waitRun", guarded<wWaitRun>}, {"closed", guarded<wClosed>},
+    {"modified", guarded<wModified>},
     {nullptr, nullptr},
 };
 
