@@ -109,6 +109,16 @@ void EditorUi::show() {
         m_windows.clear();
         return;
     }
+    // A client served while the user's dialog is up may add or activate a table; making and activating
+    // MDI children moves the keyboard, which must stay with the dialog.
+    struct KeepDialogFocus {
+        plat::HWND frame;
+        plat::HWND focus = plat::getFocus();
+        bool outside = focus != 0 && plat::getAncestorTopLevel(focus) != frame;
+        ~KeepDialogFocus() {
+            if (outside && plat::isWindow(focus) && plat::getFocus() != focus) plat::setFocus(focus);
+        }
+    } keep{m_main.hwnd()};
     std::vector<LanguageTable>& tables = m_project.tables();
     // Windows and tables pair up by title in table order: the windows of tables that went are closed,
     // a table without a window gets one.
@@ -275,7 +285,10 @@ void EditorUi::help() {
 // The save prompt before the project is let go: Yes saves (Save As without a name) and only a save
 // that happened lets the command go on; a cancelled or failed save keeps everything as it was.
 bool EditorUi::settleUnsaved() {
-    switch (savePrompt(m_project, m_main.hwnd())) {
+    const SaveAnswer answer = savePrompt(m_project, m_main.hwnd());
+    // A client's Terminate served while the question was up has ended the editor: nothing more to do.
+    if (m_main.hwnd() == 0) return false;
+    switch (answer) {
         case SaveAnswer::No: return true;
         case SaveAnswer::Cancel: return false;
         case SaveAnswer::Yes: return fileSave();
@@ -358,7 +371,9 @@ void EditorUi::filePrint() {
 
 bool EditorUi::fileExit() {
     UserCommand user(*this);
-    switch (savePrompt(m_project, m_main.hwnd())) {
+    const SaveAnswer answer = savePrompt(m_project, m_main.hwnd());
+    if (m_main.hwnd() == 0) return false;  // ended meanwhile by a client's Terminate
+    switch (answer) {
         case SaveAnswer::Cancel: return false;
         case SaveAnswer::No: break;
         case SaveAnswer::Yes:

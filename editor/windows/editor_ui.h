@@ -31,7 +31,7 @@ inline constexpr std::string_view kOpenFilter = "RC File (*.RC)|*.RC|RC Project 
 inline constexpr std::string_view kSaveTitle = "Save File...";
 inline constexpr std::string_view kSaveFilter = "RC Project (*.RCP)|*.RCP|RC File (*.RC)|*.RC|All (*.*)|*.*||";
 
-class EditorUi : private TableWindowOwner {
+class EditorUi final : private TableWindowOwner {
 public:
     // Builds the windows (the main window hidden until the state shows it) and takes over the
     // project's questions. programFolder holds the help guide.

@@ -337,7 +337,7 @@ DialogTemplate buildTemplate(PageRun& run) {
                 break;
             case com::FieldKind::ComboFromEnum:
                 add({"STATIC", std::string(pf.caption) + ":", 0, "", SS_LEFT, indent, y + 2, 64, 9});
-                f.id = add({"COMBOBOX", "", 0, name, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, indent + 66, y, room - 66, 90});
+                f.id = add({"COMBOBOX", "", 0, name, CBS_DROPDOWNLIST | WS_TABSTOP, indent + 66, y, room - 66, 90});
                 for (const auto& e : com::pageFieldChoices(*run.info, pf)) f.lines.push_back(std::to_string(e.value) + " - " + std::string(e.name));
                 if (f.lines.empty() && m->type == com::Type::Bool) f.lines = {"True", "False"};
                 break;
@@ -361,7 +361,6 @@ DialogTemplate buildTemplate(PageRun& run) {
             const plat::Size size = run.windows ? run.windows->pageSize(static_cast<std::size_t>(p)) : plat::Size{};
             if (size.cx > 0 && size.cy > 0) {
                 run.windowPages.push_back({p, {8, kTop, 8 + size.cx, kTop + size.cy}});
-                widest = std::max(widest, (size.cx + 16 + kColumn - 1) / kColumn);
                 pageWidth = std::max(pageWidth, size.cx + 16);
                 lowest = std::max(lowest, kTop + size.cy + 4);
             } else {
@@ -369,7 +368,10 @@ DialogTemplate buildTemplate(PageRun& run) {
             }
         }
     }
-    const int width = std::max({widest * kColumn + 8, pageWidth, 200});
+    // The tabs must fit in one row: about 4 dialog units a character and a margin each.
+    int tabsWidth = 12;
+    for (const auto& page : run.info->pages) tabsWidth += static_cast<int>(page.caption.size()) * 4 + 12;
+    const int width = std::max({widest * kColumn + 8, pageWidth, tabsWidth, 200});
     const int pageBottom = lowest + 4;
     t.cx = width;
     t.cy = pageBottom + 24;

@@ -124,13 +124,25 @@ void PropertyWindow::show(const std::string& controlName) {
 
 void PropertyWindow::refresh() {
     const std::string name = m_selected >= 0 && m_selected < static_cast<int>(m_rows.size()) ? m_rows[m_selected].row.name : "";
-    const bool hadEditor = m_editor != 0;
+    const bool hadEditor = m_editor != 0, focused = editorFocused();
     closeEditor(false);
     reload();
     m_selected = name.empty() ? -1 : find(name);
-    // The selected row keeps an editor, now showing the fresh value.
+    // The selected row keeps an editor, now showing the fresh value (and the focus, if it had it).
     if (hadEditor) openEditor();
+    if (focused) focusEditor();
     invalidateRect(m_hwnd, nullptr, true);
+}
+
+bool PropertyWindow::editorFocused() const {
+    const HWND focus = getFocus();
+    return m_editor && focus && (focus == m_editor || isChild(m_editor, focus));
+}
+
+void PropertyWindow::focusEditor() {
+    if (!m_editor) return;
+    setFocus(m_editorEdit ? m_editorEdit : m_editor);
+    if (m_rows[m_editorRow].kind != EditorKind::Choice) sendMessage(m_editorEdit, EM_SETSEL, 0, -1);
 }
 
 void PropertyWindow::reload() {
@@ -349,7 +361,7 @@ void PropertyWindow::openEditor() {
     case EditorKind::Choice:
     case EditorKind::Color: {
         const bool typed = g.kind == EditorKind::Color;
-        m_editor = createWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | (typed ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
+        m_editor = createWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | (typed ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
                                   v.left, v.top, v.width(), v.height() + 10 * m_rowHeight, m_hwnd, kEditorId);
         if (!m_editor) break;
         for (const auto& line : dropDownLines(m_selected)) addLine(m_editor, line);
@@ -367,6 +379,7 @@ void PropertyWindow::openEditor() {
     default: break;
     }
     if (!m_editor) return;
+    sendMessage(m_editor, WM_SETFONT, reinterpret_cast<WPARAM>(&m_font), FALSE);
     m_editorRow = m_selected;
     // Enter and Escape reach the grid through the editor's own procedure.
     setProp(m_editorEdit, kOldProcProperty, reinterpret_cast<HANDLE>(setWindowProc(m_editorEdit, &PropertyWindow::editorProcedure)));
@@ -465,8 +478,9 @@ void PropertyWindow::restoreEditor() {
 
 void PropertyWindow::changed() {
     const std::string name = m_selected >= 0 && m_selected < static_cast<int>(m_rows.size()) ? m_rows[m_selected].row.name : "";
-    const bool hadEditor = m_editor != 0;
-    // The editor goes with the rows it was made for; the new value shows in a fresh one.
+    const bool hadEditor = m_editor != 0, focused = editorFocused();
+    // The editor goes with the rows it was made for; the new value shows in a fresh one, which keeps
+    // the focus so typing goes on.
     if (m_editor) {
         m_busy = true;
         closeEditor(false);
@@ -475,6 +489,7 @@ void PropertyWindow::changed() {
     reload();
     m_selected = name.empty() ? -1 : find(name);
     if (hadEditor) openEditor();
+    if (focused) focusEditor();
     if (onChanged) onChanged();
 }
 
@@ -614,10 +629,7 @@ LRESULT PropertyWindow::editorProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         const int next = self->m_editorRow + (wParam == VK_UP ? -1 : 1);
         if (self->commitEditor() && next >= 0 && next < static_cast<int>(self->m_rows.size())) {
             self->selectRow(next);
-            if (self->m_editor) {
-                setFocus(self->m_editorEdit);
-                sendMessage(self->m_editorEdit, EM_SETSEL, 0, -1);
-            }
+            self->focusEditor();
         }
         return 0;
     }
@@ -637,10 +649,15 @@ LRESULT PropertyWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:
-        closeEditor(true);
+        // The editor keeps what is typed and follows its cell (which may leave the visible area).
         layoutScroll();
+        if (m_editor) {
+            const plat::Rect v = valueRect(m_editorRow);
+            moveWindow(m_editor, v.left, v.top, v.width(), m_rows[m_editorRow].kind == EditorKind::Text ? v.height() : v.height() + 10 * m_rowHeight, true);
+        } else if (m_selected >= 0) {
+            openEditor();
+        }
         invalidateRect(m_hwnd, nullptr, true);
-        if (m_selected >= 0) openEditor();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {

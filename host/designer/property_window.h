@@ -89,6 +89,8 @@ private:
     bool applyValue(int index, const plat::com::Variant& value);
     void refused(const std::string& error);
     void restoreEditor();
+    bool editorFocused() const;
+    void focusEditor();
     void changed();
     int rowAt(plat::Point p) const;
     plat::Rect valueRect(int index) const;

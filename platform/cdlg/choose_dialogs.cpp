@@ -20,7 +20,7 @@ namespace plat::cdlg {
 
 namespace {
 
-constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_TABSTOP;
 constexpr DWORD kText = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
 constexpr NamedColor kBasic[] = {
@@ -138,7 +138,7 @@ DialogTemplate fontTemplate()
     t.cy = 96;
     t.items = {
         label("&Font:", 6, 8, 50),
-        {"COMBOBOX", "", kFamily, "Font", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | CBS_AUTOHSCROLL, 58, 6, 118, 120},
+        {"COMBOBOX", "", kFamily, "Font", CBS_DROPDOWN | CBS_SORT | WS_TABSTOP | CBS_AUTOHSCROLL, 58, 6, 118, 120},
         label("Font st&yle:", 6, 26, 50),
         {"COMBOBOX", "", kStyle, "Style", kChoice, 58, 24, 80, 70},
         label("&Size:", 6, 44, 50),

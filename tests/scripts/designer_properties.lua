@@ -206,13 +206,16 @@ d:gridMouse("click", nameWidth + 6, tag.top + 4)
 d:gridType("hello")
 d:gridKey(0x0D)   -- Enter
 check.eq(clock.Tag, "hello", "Enter set what was typed")
+d:gridType("bye")
+d:gridKey(0x0D)
+check.eq(clock.Tag, "bye", "the editor keeps the focus after Enter, its text selected")
 d:gridType("!")
 d:gridKey(0x1B)   -- Escape
-check.eq(clock.Tag, "hello", "Escape sets nothing")
+check.eq(clock.Tag, "bye", "Escape sets nothing")
 local counted = #boxes
 d:gridKey(0x0D)
 check.eq(#boxes, counted, "Escape restored the text without a box")
-check.eq(gridRow("Tag").value, "hello", "the value stays")
+check.eq(gridRow("Tag").value, "bye", "the value stays")
 d:gridMouse("click", 4, gridRow("Left").top + 4)
 d:gridMouse("click", nameWidth + 6, gridRow("Left").top + 4)
 d:gridKey(0x28)   -- Down in the editor: on to Top, still typing, its text selected
@@ -220,4 +223,29 @@ d:gridType("x")
 d:gridKey(0x0D)
 check.eq(#boxes, counted + 1, "a refused value typed and entered shows its error")
 check.eq(tonumber(gridRow("Top").value), clock.Top, "the old value stays")
+
+-- Every class of the toolbox: its rows show and its pages open (and cancel) without a fault.
+local all = app.form{name = "All", width = 12000, height = 9000}
+local da = app.designer(all)
+local opened, tabs = 0, 0
+answer = function(title, text, buttons, fields)
+  if title:match(" Properties$") then
+    opened = opened + 1
+    return "Cancel", {}
+  end
+  return "OK"
+end
+for i, tool in ipairs(da:toolbox()) do
+  local name = da:draw(tool.progId, 120 + (i % 8) * 1440, 120 + (i // 8) * 1200)
+  da:propertyWindow(name)
+  local shown = da:gridRows()
+  check.eq(shown[#shown] ~= nil and #shown >= 8, true, tool.typeName .. ": its rows")
+  if #da:pageCaptions(name) > 0 then
+    tabs = tabs + 1
+    check.eq(da:pages(name), false, tool.typeName .. ": its pages, cancelled")
+  end
+end
+check.eq(opened, tabs, "each class with pages showed them")
+check.eq(tabs >= 15, true, "the suite's controls declare pages")
+answer = nil
 app.onDialog(nil)

@@ -13,6 +13,8 @@
 #include "editor/windows/dialogs.h"
 #include "editor/windows/editor_ui.h"
 #include "editor/windows/help.h"
+#include "editor/windows/rc_printer.h"
+#include "editor/model/rc_error.h"
 #include "editor/windows/save_prompt.h"
 #include "platform/sys/print_settings.h"
 #include "platform/ui/backend/headless/headless.h"
@@ -287,6 +289,41 @@ TEST_F(EditorUiTest, QuestionsInsideAClientsCallTakeTheUnattendedAnswer) {
     click(window(0).button(2));
     EXPECT_EQ(person.seen.size(), 1u);
     EXPECT_EQ(itemsOf(window(0).list()), (std::vector<std::string>{"00001\t<NEW>", "00002\t<NEW>", "00003\t<NEW>"}));
+}
+
+// A client served while the user's dialog is up changes the windows behind it, not the keyboard.
+TEST_F(EditorUiTest, AClientServedDuringADialogLeavesTheKeyboardInTheDialog) {
+    Person person;
+    m_ui->command(menu_id::kLangDefault);
+    person.will([&](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        const plat::HWND focus = plat::getFocus();
+        EXPECT_EQ(plat::getAncestorTopLevel(focus), r.dialog);
+        asClient([&] {
+            m_client.setLanguage("GERMAN");
+            m_client.setLanguage("DEFAULT");
+        });
+        EXPECT_EQ(m_ui->tableWindows().size(), 2u);
+        EXPECT_EQ(plat::getFocus(), focus);
+        return std::nullopt;
+    });
+    m_ui->command(menu_id::kAbout);
+    EXPECT_TRUE(person.satisfied());
+    EXPECT_EQ(activeChild(), window(0).hwnd());
+
+    // A Terminate while the user's question is up ends the editor; the user's command finds no window
+    // left and does nothing more.
+    m_project.editCommand(EditMode::Add, {}, "unsaved");
+    person.will([&](const ModalRequest&) -> std::optional<ModalAnswer> {
+        asClient([&] { m_client.terminate(); });
+        ModalAnswer answer;
+        answer.caption = "Yes";
+        return answer;
+    });
+    person.seen.clear();
+    EXPECT_FALSE(m_ui->fileNew());
+    EXPECT_EQ(person.seen.size(), 1u);  // no Save As dialog after the editor ended
+    EXPECT_TRUE(m_state.closed);
+    EXPECT_TRUE(m_ui->tableWindows().empty());
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------
@@ -667,20 +704,56 @@ TEST_F(EditorUiTest, SaveAsTakesTheNewNameOnlyAfterASuccessfulSave) {
     EXPECT_FALSE(m_project.dirty());
 }
 
-TEST_F(EditorUiTest, PrintGoesToThePrintDeviceAndLeavesTheEditsUnsaved) {
+TEST_F(EditorUiTest, PrinterSetupChoosesWherePrintGoesAndPrintingLeavesTheEditsUnsaved) {
     Person person;
-    plat::sys::PrintSettings settings = plat::sys::printSettings();
-    settings.dpi = 150;
-    settings.outputFile = m_dir.file("out.pdf");
-    ASSERT_TRUE(plat::sys::setPrintSettings(settings));
+    const plat::sys::PrintSettings before = plat::sys::printSettings();
     m_ui->command(menu_id::kLangDefault);
     m_project.editCommand(EditMode::Add, {}, "printed");
+    person.press("OK", {{"OutputFile", plat::ModalValue::ofText(m_dir.file("out.pdf"))},
+                        {"Resolution", plat::ModalValue::ofNumber(0)}});
+    m_ui->command(menu_id::kPrinterSetup);
+    ASSERT_EQ(person.seen.size(), 1u);
+    EXPECT_EQ(person.seen[0].caption, "Print Setup");
     m_ui->command(menu_id::kPrint);
-    EXPECT_TRUE(person.seen.empty());
+    EXPECT_EQ(person.seen.size(), 1u);  // no failure to report
     EXPECT_EQ(test::readFile(m_dir.file("out.pdf")).substr(0, 5), "%PDF-");
     EXPECT_TRUE(m_project.dirty());
-    settings.outputFile.clear();
-    plat::sys::setPrintSettings(settings);
+    plat::sys::setPrintSettings(before);
+}
+
+// A long document takes as many pages as it needs; nothing to print on is refused with a clear error.
+TEST(RcPrinter, PrintsEveryLineOnAsManyPagesAsItTakes) {
+    test::TempDir dir;
+    plat::PrintSettings settings;
+    settings.dpi = 150;
+    settings.file = dir.file("doc.pdf");
+    auto pages = [&](int lines) {
+        std::string document;
+        for (int i = 0; i < lines; ++i) document += "\tIDS_DEFAULT + " + std::to_string(i) + "\t\"" + std::string(150, 'x') + "\"\r\n";
+        printRcText(document, settings);
+        const std::string pdf = test::readFile(settings.file);
+        const std::size_t at = pdf.find("/Type /Pages /Count ");
+        return at == std::string::npos ? -1 : std::atoi(pdf.c_str() + at + 20);
+    };
+    EXPECT_EQ(pages(0), 1);
+    EXPECT_EQ(pages(10), 1);
+    const int many = pages(300);
+    EXPECT_GT(many, 3);  // every line wraps once at 10 points on A4
+    EXPECT_LT(many, 20);
+
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("QUILLON_PRINT_FILE", "", 1);
+    ::setenv("QUILLON_PRINT_COMMAND", "", 1);
+    ::setenv("PATH", "/nonexistent", 1);  // no lp: no default printer either
+    plat::PrintSettings nowhere;
+    nowhere.dpi = 150;
+    try {
+        printRcText("x\r\n", nowhere);
+        ADD_FAILURE() << "printed with nowhere to print";
+    } catch (const RcError& e) {
+        EXPECT_EQ(e.kind(), RcError::Kind::NoPrinter);
+    }
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 // ---- The command form and the keyboard -----------------------------------------------------------

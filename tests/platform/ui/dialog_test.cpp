@@ -363,3 +363,55 @@ TEST_F(Dialogs, ListsInTemplatesAnswerBySelection)
     EXPECT_EQ(asked.fields[4].value, -1) << "nothing chosen yet";
     EXPECT_EQ(asked.fields[5].value, 0);
 }
+
+// A page dialog made as a child of a modal one (a tab of a frame): its named items answer with the
+// frame's, its buttons stay its own, and the frame's OK sees what the answer set.
+TEST_F(Dialogs, HeadlessAnswersReachChildDialogs)
+{
+    DialogTemplate page;
+    page.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+    page.cx = 100;
+    page.cy = 40;
+    page.items = {
+        {"EDIT", "", 300, "inner", WS_BORDER | WS_TABSTOP, 5, 5, 80, 12},
+        {"BUTTON", "Add", 301, "", BS_PUSHBUTTON | WS_TABSTOP, 5, 20, 40, 14},
+    };
+    DialogTemplate frame;
+    frame.caption = "Frame";
+    frame.cx = 160;
+    frame.cy = 80;
+    frame.items = {
+        {"EDIT", "", kName, "name", WS_BORDER | WS_TABSTOP, 5, 5, 80, 12},
+        {"BUTTON", "OK", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 60, 50, 14},
+    };
+    HWND child = 0;
+    std::string innerAtOk;
+    ModalRequest asked;
+    auto previous = setModalHandler([&](const ModalRequest& r) -> std::optional<ModalAnswer> {
+        asked = r;
+        ModalAnswer a;
+        a.caption = "OK";
+        a.values["inner"] = ModalValue::ofText("deep");
+        return a;
+    });
+    const LRESULT result = dialogBox(frame, topLevel(), [&](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            child = createDialog(page, dlg, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return FALSE; });
+            return TRUE;
+        }
+        if (msg == WM_COMMAND && LOWORD(static_cast<DWORD>(wParam)) == IDOK) {
+            innerAtOk = getDlgItemText(child, 300);
+            endDialog(dlg, IDOK);
+            return TRUE;
+        }
+        return FALSE;
+    });
+    setModalHandler(previous);
+    EXPECT_EQ(result, IDOK);
+    ASSERT_NE(child, 0u);
+    EXPECT_EQ(innerAtOk, "deep");
+    ASSERT_EQ(asked.fields.size(), 2u);
+    EXPECT_EQ(asked.fields[0].name, "name");
+    EXPECT_EQ(asked.fields[1].name, "inner");
+    EXPECT_EQ(asked.buttons, (std::vector<std::string>{"OK"})) << "the page's own buttons are not the frame's";
+}
