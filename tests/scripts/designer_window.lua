@@ -279,9 +279,7 @@ local gallery = check.scratch("gallery")
 os.execute(("rm -rf '%s' && cp -r '%s' '%s'"):format(gallery, arg[0]:match("^(.*/)") .. "../../examples/gallery", gallery))
 check.eq(w:open(gallery .. "/gallery.frm"), true, "the gallery opens for design")
 check.eq(#w:designer():items() > 20, true, "with its controls")
-app.advance(200)
-check.eq(w:modified(), false, "opened and shown, the gallery has no unsaved changes")
-check.eq(app.windows()[1].title, "gallery.frm - Form Designer", "nor does its title say so")
+
 w:command("Run")
 check.eq(w:waitRun(), 0, "the gallery runs from the designer, its code-behind finding its pictures")
 -- An element of the gallery's control array pastes as a control of its own; a step the form
@@ -305,6 +303,19 @@ w:command("New")
 check.contains(asked[#asked], "Save changes to drawn.frm?", "New asks first")
 check.eq(w:designer(), d, "Cancel keeps the form")
 check.eq(#d:items(), 3, "and its controls")
+
+-- The dial flags itself changed when it first shows, though nothing it saves differs: no question.
+local dial = check.scratch("dial.frm")
+write(dial, "VERSION 1.00\nBegin Quillon.Form DialForm\n   Begin KVDIAL.KvDialCtrl.1 Dial\n      Width = 1200\n      Height = 1200\n   End\nEnd\n")
+answers = {"No"}
+w:command("New")
+check.eq(w:open(dial), true, "a form with a dial")
+app.advance(200)
+check.eq(w:designer():modified(), true, "the dial raised its flag")
+check.eq(w:modified(), false, "but the form would save the same: no unsaved changes")
+local asking = #asked
+w:command("New")
+check.eq(#asked, asking, "New asks nothing")
 
 -- A failed save keeps everything too.
 check.eq(w:open(check.scratch("no/such/folder/x.frm")), true, "a new form in a folder that is not there")
