@@ -417,6 +417,7 @@ void DesignSurface::showOutline(const plat::Rect& r) {
 }
 
 void DesignSurface::refresh() {
+    m_designer.adoptPlacements();
     takeOverAll();
     placeHandles();
     placeFormHandles();

@@ -317,6 +317,20 @@ local asking = #asked
 w:command("New")
 check.eq(#asked, asking, "New asks nothing")
 
+-- The drive list sets its own height when it shows; the designer's handles follow the control.
+local drives = check.scratch("drives.frm")
+write(drives, "VERSION 1.00\nBegin Quillon.Form DriveForm\n   Begin KVGDRL.Kv3dDriveCtrl.1 Drives\n      Width = 2400\n      Height = 900\n   End\nEnd\n")
+check.eq(w:open(drives), true, "a form with a drive list")
+app.advance(200)
+win = w:windows()
+app.mouse(win.form, "click", 20, 5)
+local own = w:designer():form():find("Drives").Height
+check.eq(own < 900, true, "the drive list chose its height")
+check.eq(w:designer():items()[1].height, own, "the designer's model took it")
+check.eq(w:modified(), true, "which the file does not hold yet")
+answers = {"No"}
+w:command("New")
+
 -- A failed save keeps everything too.
 check.eq(w:open(check.scratch("no/such/folder/x.frm")), true, "a new form in a folder that is not there")
 d = w:designer()
