@@ -24,6 +24,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/vkeys.h"
 
@@ -383,6 +384,14 @@ void DesignerWindow::updateTitle() {
 void DesignerWindow::error(const std::string& text) { plat::messageBox(m_hwnd, text, kTitle, plat::MB_OK | plat::MB_ICONERROR); }
 
 LRESULT DesignerWindow::paneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (auto* self = static_cast<DesignerWindow*>(plat::getProp(hwnd, kProp)); self && self->m_surface) {
+        if (msg == plat::WM_SIZE) self->m_surface->updateScroll();
+        if (msg == plat::WM_HSCROLL || msg == plat::WM_VSCROLL) {
+            self->m_surface->scroll(msg == plat::WM_HSCROLL ? plat::SB_HORZ : plat::SB_VERT,
+                                    plat::LOWORD(static_cast<plat::DWORD>(wParam)));
+            return 0;
+        }
+    }
     // A press on the grey around the form is a press on nothing: the selection goes.
     if (msg == plat::WM_LBUTTONDOWN) {
         if (auto* self = static_cast<DesignerWindow*>(plat::getProp(hwnd, kProp)); self && self->m_designer) {

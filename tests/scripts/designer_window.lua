@@ -372,6 +372,20 @@ check.contains(asked[#asked], "bad.frm", "Open reports the refused file")
 check.contains(asked[#asked], ":3", "and its line")
 check.eq(w:designer(), before, "nothing else was opened")
 
+-- A form larger than the pane: the pane scrolls, and a press below the vertical bar's thumb pages down.
+local big = check.scratch("big.frm")
+write(big, "VERSION 1.00\nBegin Quillon.Form Big\n   ClientWidth = 30000\n   ClientHeight = 24000\nEnd\n")
+check.eq(w:open(big), true, "a big form")
+local sx, sy, pw, ph = w:scroll()
+check.eq(sx .. " " .. sy, "0 0", "shown from its corner")
+check.eq(pw < 2000 and ph < 1600, true, "the pane shows part of it")
+app.mouse(w:windows().pane, "click", pw + 5, ph - 40)
+local _, sy2 = w:scroll()
+check.eq(sy2 > 0, true, "a page down the form")
+win = w:windows()
+app.mouse(win.form, "click", 40, 40)   -- still designs where it shows: a click on the form clears nothing
+check.eq(#w:designer():selection(), 0, "nothing selected on an empty form")
+
 -- The same from the command line, and a module that cannot load said once.
 local mods = check.scratch("mods")
 os.execute("mkdir -p '" .. mods .. "'")
