@@ -296,7 +296,7 @@ void Form::createWindow() {
 
 // Sizes the window so that its client area is the form's client size.
 void Form::resizeToClient() {
-    if (!m_hwnd || m_windowState != 0) return;
+    if (!m_hwnd || (m_windowState != 0 && !m_designMode)) return;
     Rect window, client;
     plat::getWindowRect(m_hwnd, window);
     plat::getClientRect(m_hwnd, client);
@@ -322,7 +322,8 @@ LRESULT Form::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case plat::WM_SIZE:
-            form->m_windowState = plat::isIconic(hwnd) ? 1 : plat::isZoomed(hwnd) ? 2 : 0;
+            // Sizing a form being designed is no change of its state: the file keeps what was set.
+            if (!form->m_designMode) form->m_windowState = plat::isIconic(hwnd) ? 1 : plat::isZoomed(hwnd) ? 2 : 0;
             break;
         default: break;
         }
@@ -398,6 +399,14 @@ bool Form::capture(plat::Surface& out) {
 // Properties
 // ---------------------------------------------------------------------------------------------------
 
+void Form::setName(const std::string& name) {
+    if (!validName(name)) throw ContainerError("\"" + name + "\" is not a valid form name");
+    for (const auto& s : m_sites)
+        if (s->alive() && equalsIgnoreCase(s->name(), name)) throw ContainerError("\"" + name + "\" is the name of a control on the form");
+    m_name = name;
+    m_dirty = true;
+}
+
 void Form::setCaption(std::string c) {
     m_caption = std::move(c);
     if (m_hwnd) plat::setWindowText(m_hwnd, m_caption);
@@ -443,6 +452,9 @@ void Form::setClientHeight(float twips) {
 void Form::setWindowState(std::int16_t s) {
     if (s < 0 || s > 2) raise(plat::com::HostError::InvalidPropertyValue);
     m_windowState = s;
+    m_dirty = true;
+    // A form being designed keeps its size in the designer's pane; the state is for when it runs.
+    if (m_designMode) return;
     if (m_hwnd && plat::isWindowVisible(m_hwnd)) {
         plat::showWindow(m_hwnd, s == 1 ? plat::SW_MINIMIZE : s == 2 ? plat::SW_MAXIMIZE : plat::SW_RESTORE);
     }

@@ -117,6 +117,8 @@ public:
 
     // --- properties (also reachable by dispatch) -----------------------------------------------------
     std::string name() { return m_name; }
+    // Renames the form (the designer's Name row): a valid name no control of the form has.
+    void setName(const std::string& name);
     // What the title bar shows: a control may write into it (a clock on a minimised form); saving
     // keeps the form's own caption.
     std::string caption() { return m_hwnd ? plat::getWindowText(m_hwnd) : m_caption; }

@@ -368,7 +368,8 @@ void DesignSurface::placeFormHandles() {
 }
 
 // Dragging one of the form's handles sizes its client area, snapped to the grid and never below one
-// step; the form's size is the form's own property, not an arranging step.
+// step; live as the mouse goes, and one step of the history (the form's ClientWidth and ClientHeight)
+// on release.
 void DesignSurface::formHandleMouse(HWND handle, UINT msg) {
     plat::Point at;
     plat::getCursorPos(at);
@@ -376,6 +377,8 @@ void DesignSurface::formHandleMouse(HWND handle, UINT msg) {
     if (msg == plat::WM_LBUTTONDOWN) {
         m_formSizing = kind;
         m_formStart = at;
+        m_formStartSize[0] = m_designer.form().clientWidth();
+        m_formStartSize[1] = m_designer.form().clientHeight();
         plat::setCapture(handle);
         return;
     }
@@ -400,6 +403,7 @@ void DesignSurface::formHandleMouse(HWND handle, UINT msg) {
     updateScroll();
     m_formSizing = -1;
     if (plat::getCapture() == handle) plat::releaseCapture();
+    m_designer.formSized(m_formStartSize[0], m_formStartSize[1]);
     refresh();
     if (onChanged) onChanged();
 }
@@ -474,6 +478,7 @@ void DesignSurface::refresh() {
     m_designer.adoptPlacements();
     takeOverAll();
     placeHandles();
+    placeFormHandles();   // the form's size may have changed (undo, the property window)
     updateScroll();
     plat::invalidateRect(m_form, nullptr, true);
 }

@@ -29,6 +29,8 @@ public:
 
     Designer& designer() const { return m_designer; }
     plat::HWND formWindow() const { return m_form; }
+    // The form's own sizing handles in the pane: 0 right edge, 1 bottom-right corner, 2 bottom edge.
+    plat::HWND formHandle(int i) const { return i >= 0 && i < 3 ? m_formHandles[i] : 0; }
 
     // The toolbox tool the next press on the form draws with ("" = the pointer: select and arrange).
     void setTool(const std::string& progId) { m_tool = progId; }
@@ -88,6 +90,7 @@ private:
     plat::HWND m_band[4] = {0, 0, 0, 0};
     // The form's own handles in the pane: right edge, bottom-right corner, bottom edge.
     plat::HWND m_formHandles[3] = {0, 0, 0};
+    float m_formStartSize[2] = {0, 0};    // the client size when a form handle was pressed
     int m_formSizing = -1;
     plat::Point m_scroll{0, 0};
     bool m_scrolling = false;

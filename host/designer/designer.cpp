@@ -301,133 +301,255 @@ std::string textOf(const plat::com::Variant& v, const plat::com::MemberInfo& m) 
     return {};
 }
 
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string twipsText(float v) {
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
+// What the form file keeps of the form itself, in the order it writes them (Visible and hWnd are the
+// running form's, not the file's).
+constexpr std::string_view kFormRows[] = {"Caption", "ClientWidth", "ClientHeight", "BackColor", "ForeColor", "Font", "WindowState"};
+
+bool isFormRow(const std::string& property) {
+    return std::any_of(std::begin(kFormRows), std::end(kFormRows),
+                       [&](std::string_view r) { return plat::com::equalsIgnoreCase(r, property); });
+}
+
+// A name a control or form may have: a letter, then letters, digits and underscores.
+bool isName(const std::string& s) {
+    if (s.empty() || s.size() > 40 || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+PropertyRow memberRow(plat::com::IDispatch& object, const plat::com::MemberInfo& m) {
+    PropertyRow row;
+    row.name = std::string(m.name);
+    row.type = m.type;
+    row.readOnly = !m.writable();
+    plat::com::Variant v;
+    plat::com::ExcepInfo ex;
+    if (object.invoke(m.id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) row.greyed = true;
+    else row.value = textOf(v, m);
+    row.help = std::string(m.help);
+    if (m.enumeration)
+        for (const auto& e : m.enumeration->values) {
+            row.choices.push_back(std::to_string(e.value) + " - " + std::string(e.name));
+            row.choiceHelp.emplace_back(e.help);
+        }
+    if (m.type == plat::com::Type::Bool) {
+        row.choices = {"True", "False"};
+        row.choiceHelp = {"", ""};
+    }
+    return row;
+}
+
+PropertyRow extenderRow(std::string n, std::string v, plat::com::Type t) {
+    PropertyRow r;
+    r.name = std::move(n);
+    r.value = std::move(v);
+    r.type = t;
+    r.extender = true;
+    if (t == plat::com::Type::Bool) r.choices = {"True", "False"};
+    return r;
+}
+
 } // namespace
 
+plat::com::IDispatch& Designer::objectOf(const std::string& name) const {
+    if (name.empty()) return *m_form;
+    Site* site = siteOf(name);
+    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
+    return *site->control();
+}
+
+std::vector<PropertyRow> Designer::formProperties() const {
+    std::vector<PropertyRow> rows = {extenderRow("Name", m_form->name(), plat::com::Type::String)};
+    rows.back().help = "The name code uses for the form";
+    const plat::com::ClassInfo& info = Form::classInfoOf();
+    for (std::string_view n : kFormRows)
+        if (const auto* m = info.findMember(n)) rows.push_back(memberRow(*m_form, *m));
+    return rows;
+}
+
 std::vector<PropertyRow> Designer::properties(const std::string& name) const {
+    if (name.empty()) return formProperties();
     Site* site = siteOf(name);
     if (!site) throw ContainerError("no control \"" + name + "\" on the form");
     using plat::com::Type;
-    auto fmt = [](float v) {
-        std::string t = std::to_string(v);
-        t.erase(t.find_last_not_of('0') + 1);
-        if (!t.empty() && t.back() == '.') t.pop_back();
-        return t;
-    };
-    auto ext = [](std::string n, std::string v, Type t) {
-        PropertyRow r;
-        r.name = std::move(n);
-        r.value = std::move(v);
-        r.type = t;
-        r.extender = true;
-        if (t == Type::Bool) r.choices = {"True", "False"};
-        return r;
-    };
+    const auto [bare, index] = splitKey(name);
     std::vector<PropertyRow> rows = {
-        ext("Name", name, Type::String),
-        ext("Left", fmt(site->left), Type::Single),
-        ext("Top", fmt(site->top), Type::Single),
-        ext("Width", fmt(site->width), Type::Single),
-        ext("Height", fmt(site->height), Type::Single),
-        ext("Visible", site->visibleFlag ? "True" : "False", Type::Bool),
-        ext("TabStop", site->tabStopFlag ? "True" : "False", Type::Bool),
-        ext("Tag", site->tagText, Type::String),
+        extenderRow("Name", bare, Type::String),
+        extenderRow("Index", index < 0 ? std::string() : std::to_string(index), Type::Short),
+        extenderRow("Left", twipsText(site->left), Type::Single),
+        extenderRow("Top", twipsText(site->top), Type::Single),
+        extenderRow("Width", twipsText(site->width), Type::Single),
+        extenderRow("Height", twipsText(site->height), Type::Single),
+        extenderRow("Visible", site->visibleFlag ? "True" : "False", Type::Bool),
+        extenderRow("TabStop", site->tabStopFlag ? "True" : "False", Type::Bool),
+        extenderRow("Tag", site->tagText, Type::String),
     };
+    rows[1].help = "The control's place in its control array (empty: no array)";
     const plat::com::ClassInfo* info = site->control()->typeInfo();
     if (!info) return rows;
     for (const auto& m : info->members) {
         if (m.kind != plat::com::MemberKind::Property || !m.readable() || !m.params.empty() || (m.flags & plat::com::MemberHidden)) continue;
-        PropertyRow row;
-        row.name = std::string(m.name);
-        row.type = m.type;
-        row.readOnly = !m.writable();
-        plat::com::Variant v;
-        plat::com::ExcepInfo ex;
-        if (site->control()->invoke(m.id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) row.greyed = true;
-        else row.value = textOf(v, m);
-        row.help = std::string(m.help);
-        if (m.enumeration)
-            for (const auto& e : m.enumeration->values) {
-                row.choices.push_back(std::to_string(e.value) + " - " + std::string(e.name));
-                row.choiceHelp.emplace_back(e.help);
-            }
-        if (m.type == Type::Bool) {
-            row.choices = {"True", "False"};
-            row.choiceHelp = {"", ""};
-        }
-        rows.push_back(std::move(row));
+        rows.push_back(memberRow(*site->control(), m));
     }
     return rows;
 }
 
+void Designer::record(std::vector<Change> changes) {
+    const unsigned tag = m_nextTag++;
+    m_changes[tag] = std::move(changes);
+    m_layout.mark(tag);
+}
+
 std::string Designer::setProperty(const std::string& name, const std::string& property, const std::string& text) {
+    if (name.empty()) return setFormProperty(property, text);
     Site* site = siteOf(name);
     if (!site) throw ContainerError("no control \"" + name + "\" on the form");
     const Item item = *m_layout.find(name);
-    auto number = [&](float& out) {
-        double d = 0;
-        if (!plat::com::parseDouble(text, d) || !(d > -1e7 && d < 1e7)) return false;
-        out = static_cast<float>(d);
-        return true;
-    };
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
     const std::string p = lower(property);
     if (p == "left" || p == "top" || p == "width" || p == "height") {
         Rect r = item.rect;
-        float v = 0;
-        if (!number(v)) return "Invalid property value";
+        double d = 0;
+        if (!plat::com::parseDouble(text, d) || !(d > -1e7 && d < 1e7)) return "Invalid property value";
+        const auto v = static_cast<float>(d);
         if ((p == "width" || p == "height") && v < 0) return "Invalid property value";
         (p == "left" ? r.left : p == "top" ? r.top : p == "width" ? r.width : r.height) = v;
         m_layout.setRect(name, r);
         sync();
         return {};
     }
-    if (p == "name") {
-        if (m_layout.find(text) && lower(text) != lower(name)) return "Ambiguous name detected: " + text;
-        m_layout.rename(name, text);
-        try {
-            sync();
-        } catch (const std::exception& e) {
-            m_layout.undo();
-            m_layout.dropRedo();
-            sync();
-            return e.what();
-        }
-        return {};
-    }
+    if (p == "name" || p == "index") return setNameOrIndex(name, p == "index", text);
     const std::string before = [&] {
         for (const auto& r : properties(name))
             if (lower(r.name) == p) return r.value;
         return std::string{};
     }();
-    const std::string error = putProperty(*site, property, text);
+    const std::string error = putProperty(*site->control(), site, property, text);
     if (!error.empty()) return error;
-    const unsigned tag = m_nextTag++;
-    m_changes[tag] = Change{item.id, property, before, text, false, {}, {}};
-    m_layout.mark(tag);
+    record({Change{item.id, property, before, text, false, {}, {}}});
     return {};
 }
 
-std::string Designer::putProperty(Site& site, const std::string& property, const std::string& text) {
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
+// Name and Index together make the control's key ("Shapes(1)"): both are renames of the item, so
+// they are arranging steps and the control keeps its properties across them. A control renamed to
+// the name of a control array joins it at the first free index; an element renamed keeps its index.
+std::string Designer::setNameOrIndex(const std::string& name, bool index, const std::string& text) {
+    const auto [bare, ownIndex] = splitKey(name);
+    const std::string wanted = index ? bare : text;
+    if (!index && !isName(text)) return "\"" + text + "\" is not a valid control name";
+    if (plat::com::equalsIgnoreCase(wanted, m_form->name())) return "Ambiguous name detected: " + wanted;
+    // What the other controls of that name hold: a plain control, or elements at these indexes.
+    bool plainTaken = false;
+    std::vector<int> used;
+    for (const auto& it : m_layout.items()) {
+        if (plat::com::equalsIgnoreCase(it.name, name)) continue;
+        const auto [b, i] = splitKey(it.name);
+        if (!plat::com::equalsIgnoreCase(b, wanted)) continue;
+        if (i < 0) plainTaken = true;
+        else used.push_back(i);
+    }
+    auto taken = [&](int i) { return std::find(used.begin(), used.end(), i) != used.end(); };
+    std::string to;
+    if (index) {
+        std::string t = text;
+        while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        if (t.empty()) {
+            // Leaving the array: only the last element may take the bare name.
+            if (!used.empty()) return "Ambiguous name detected: " + bare;
+            to = bare;
+        } else {
+            if (t.size() > 5 || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); })) return "Invalid property value";
+            const int n = std::stoi(t);
+            if (n > 32767) return "Invalid property value";
+            if (taken(n)) return bare + "(" + std::to_string(n) + ") is already used";
+            to = bare + "(" + std::to_string(n) + ")";
+        }
+    } else {
+        if (plainTaken) return "Ambiguous name detected: " + text;
+        if (ownIndex >= 0) {
+            if (taken(ownIndex)) return text + "(" + std::to_string(ownIndex) + ") is already used";
+            to = text + "(" + std::to_string(ownIndex) + ")";
+        } else if (!used.empty()) {
+            int free = 0;
+            while (taken(free)) ++free;
+            to = text + "(" + std::to_string(free) + ")";
+        } else {
+            to = text;
+        }
+    }
+    if (to == name) return {};
+    m_layout.rename(name, to);
+    try {
+        sync();
+    } catch (const std::exception& e) {
+        m_layout.undo();
+        m_layout.dropRedo();
+        sync();
+        return e.what();
+    }
+    return {};
+}
+
+std::string Designer::setFormProperty(const std::string& property, const std::string& text) {
+    const bool isNameRow = plat::com::equalsIgnoreCase(property, "Name");
+    if (!isNameRow && !isFormRow(property)) return "Object doesn't support this property or method";
+    std::string before, canonical = property;
+    for (const auto& r : formProperties())
+        if (plat::com::equalsIgnoreCase(r.name, property)) {
+            before = r.value;
+            canonical = r.name;
+        }
+    const std::string error = putFormProperty(canonical, text);
+    if (!error.empty()) return error;
+    record({Change{0, canonical, before, text, false, {}, {}}});
+    return {};
+}
+
+std::string Designer::putFormProperty(const std::string& property, const std::string& text) {
+    if (!plat::com::equalsIgnoreCase(property, "Name")) return putProperty(*m_form, nullptr, property, text);
+    if (!isName(text)) return "\"" + text + "\" is not a valid form name";
+    for (const auto& it : m_layout.items())
+        if (plat::com::equalsIgnoreCase(splitKey(it.name).first, text)) return "Ambiguous name detected: " + text;
+    try {
+        m_form->setName(text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void Designer::formSized(float fromWidth, float fromHeight) {
+    std::vector<Change> changes;
+    if (m_form->clientWidth() != fromWidth) changes.push_back({0, "ClientWidth", twipsText(fromWidth), twipsText(m_form->clientWidth()), false, {}, {}});
+    if (m_form->clientHeight() != fromHeight) changes.push_back({0, "ClientHeight", twipsText(fromHeight), twipsText(m_form->clientHeight()), false, {}, {}});
+    if (!changes.empty()) record(std::move(changes));
+}
+
+std::string Designer::putProperty(plat::com::IDispatch& object, Site* site, const std::string& property, const std::string& text) {
     const std::string p = lower(property);
-    if (p == "visible" || p == "tabstop") {
+    if (site && (p == "visible" || p == "tabstop")) {
         const std::string t = lower(text);
         if (t != "true" && t != "false") return "Invalid property value";
-        if (p == "visible") site.extenderObject()->setVisible(t == "true");
-        else site.extenderObject()->setTabStop(t == "true");
+        if (p == "visible") site->extenderObject()->setVisible(t == "true");
+        else site->extenderObject()->setTabStop(t == "true");
         return {};
     }
-    if (p == "tag") {
-        site.extenderObject()->setTag(text);
+    if (site && p == "tag") {
+        site->extenderObject()->setTag(text);
         return {};
     }
-    const plat::com::ClassInfo* info = site.control()->typeInfo();
+    const plat::com::ClassInfo* info = object.typeInfo();
     const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
     if (!m || m->kind != plat::com::MemberKind::Property) return "Object doesn't support this property or method";
     if (!m->writable()) return "Property is read-only";
@@ -447,7 +569,7 @@ std::string Designer::putProperty(Site& site, const std::string& property, const
     }
     plat::com::Variant args[] = {value};
     plat::com::ExcepInfo ex;
-    const auto hr = site.control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
+    const auto hr = object.invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
     if (hr < 0) return ex.description.empty() ? "Invalid property value" : ex.description;
     return {};
 }
@@ -455,27 +577,35 @@ std::string Designer::putProperty(Site& site, const std::string& property, const
 void Designer::replay(unsigned tag, bool forward) {
     const auto found = m_changes.find(tag);
     if (found == m_changes.end()) return;
-    const Change& c = found->second;
-    const auto s = m_sites.find(c.item);
-    if (s == m_sites.end() || !s->second->alive()) return;
-    if (c.byValue) putValue(*s->second, c.property, forward ? c.afterValue : c.beforeValue);
-    else putProperty(*s->second, c.property, forward ? c.after : c.before);
+    auto one = [&](const Change& c) {
+        if (c.item == 0) {
+            if (c.byValue) putValue(*m_form, c.property, forward ? c.afterValue : c.beforeValue);
+            else putFormProperty(c.property, forward ? c.after : c.before);
+            return;
+        }
+        const auto s = m_sites.find(c.item);
+        if (s == m_sites.end() || !s->second->alive()) return;
+        if (c.byValue) putValue(*s->second->control(), c.property, forward ? c.afterValue : c.beforeValue);
+        else putProperty(*s->second->control(), s->second.get(), c.property, forward ? c.after : c.before);
+    };
+    const auto& changes = found->second;
+    if (forward) std::for_each(changes.begin(), changes.end(), one);
+    else std::for_each(changes.rbegin(), changes.rend(), one);
 }
 
 plat::com::Variant Designer::propertyValue(const std::string& name, const std::string& property) const {
-    Site* site = siteOf(name);
-    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
-    const plat::com::ClassInfo* info = site->control()->typeInfo();
+    plat::com::IDispatch& object = objectOf(name);
+    const plat::com::ClassInfo* info = object.typeInfo();
     const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
     plat::com::Variant v;
     if (!m || !m->readable()) return v;
     plat::com::ExcepInfo ex;
-    if (site->control()->invoke(m->id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) return {};
+    if (object.invoke(m->id, plat::com::DISPATCH_PROPERTYGET, {}, &v, &ex) < 0) return {};
     return v;
 }
 
-std::string Designer::putValue(Site& site, const std::string& property, const plat::com::Variant& value) {
-    const plat::com::ClassInfo* info = site.control()->typeInfo();
+std::string Designer::putValue(plat::com::IDispatch& object, const std::string& property, const plat::com::Variant& value) {
+    const plat::com::ClassInfo* info = object.typeInfo();
     const plat::com::MemberInfo* m = info ? info->findMember(property) : nullptr;
     if (!m || m->kind != plat::com::MemberKind::Property) return "Object doesn't support this property or method";
     if (!m->writable()) return "Property is read-only";
@@ -483,26 +613,24 @@ std::string Designer::putValue(Site& site, const std::string& property, const pl
     plat::com::ExcepInfo ex;
     // Objects are set by reference, as a script's "Set" would.
     const auto flags = value.vt() == plat::com::VT_DISPATCH ? plat::com::DISPATCH_PROPERTYPUTREF : plat::com::DISPATCH_PROPERTYPUT;
-    auto hr = site.control()->invoke(m->id, flags, args, nullptr, &ex);
-    if (hr < 0 && flags == plat::com::DISPATCH_PROPERTYPUTREF) hr = site.control()->invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
+    auto hr = object.invoke(m->id, flags, args, nullptr, &ex);
+    if (hr < 0 && flags == plat::com::DISPATCH_PROPERTYPUTREF) hr = object.invoke(m->id, plat::com::DISPATCH_PROPERTYPUT, args, nullptr, &ex);
     if (hr < 0) return ex.description.empty() ? "Invalid property value" : ex.description;
     return {};
 }
 
 std::string Designer::setPropertyValue(const std::string& name, const std::string& property, const plat::com::Variant& value) {
-    Site* site = siteOf(name);
-    if (!site) throw ContainerError("no control \"" + name + "\" on the form");
-    const Item item = *m_layout.find(name);
+    if (name.empty() && !isFormRow(property)) return "Object doesn't support this property or method";
+    plat::com::IDispatch& object = objectOf(name);
+    const unsigned item = name.empty() ? 0 : m_layout.find(name)->id;
     plat::com::Variant before = propertyValue(name, property);
     // A font object is changed in place by whoever holds it; the history keeps a copy of how it was.
     if (before.vt() == plat::com::VT_DISPATCH)
         if (auto font = plat::com::queryInterface<plat::com::IFontDisp>(before.dispatch()))
             before = plat::com::Variant(plat::com::queryInterface<plat::com::IDispatch>(font->clone()));
-    const std::string error = putValue(*site, property, value);
+    const std::string error = putValue(object, property, value);
     if (!error.empty()) return error;
-    const unsigned tag = m_nextTag++;
-    m_changes[tag] = Change{item.id, property, {}, {}, true, before, value};
-    m_layout.mark(tag);
+    record({Change{item, property, {}, {}, true, before, value}});
     return {};
 }
 

@@ -86,18 +86,24 @@ public:
     void undo();
     void redo();
 
-    // The property window's rows for a control: the extender's first, then the control's readable,
-    // visible, unindexed properties in member-table order.
+    // The property window's rows for a control: the extender's first (Name without the array index,
+    // Index, placement, …), then the control's readable, visible, unindexed properties in member-table
+    // order. The name "" stands for the form itself: its Name and what its form file keeps of it.
     std::vector<PropertyRow> properties(const std::string& name) const;
-    // Sets a property from the grid's text. Placement and Name are undoable designer steps; the
-    // control's own properties go through its put, and a value it refuses leaves the old one and
-    // comes back as the control's error text. Empty on success.
+    // Sets a property from the grid's text ("" for the form). Placement, Name and Index are undoable
+    // designer steps (Index makes the control an element of a control array); the control's own
+    // properties, and the form's, go through their put, and a value refused leaves the old one and
+    // comes back as the error text. Empty on success.
     std::string setProperty(const std::string& name, const std::string& property, const std::string& text);
     // Sets an object property (a font, a picture) to a value; an undoable step like the above, the
     // old object coming back on undo. Empty on success, else the control's error text.
     std::string setPropertyValue(const std::string& name, const std::string& property, const plat::com::Variant& value);
     // The current value of one of the control's own properties (empty when it cannot be read).
     plat::com::Variant propertyValue(const std::string& name, const std::string& property) const;
+
+    // The form's handles have sized it from this client size to the one it has now: one step in the
+    // history (no step when nothing changed).
+    void formSized(float fromWidth, float fromHeight);
 
     // The site standing for an item, null when none.
     Site* siteOf(const std::string& name) const;
@@ -117,19 +123,28 @@ private:
     std::map<unsigned, FormObject> m_persisted;             // properties of controls no longer on the form
     std::map<unsigned, FormObject> m_clipboard;             // properties of copied controls by source id
     std::vector<Tool> m_tools;
-    // Property changes in the history, by the tag the layout keeps for them.
+    // Property changes in the history, by the tag the layout keeps for them; one step may change
+    // several properties (the form's handles set its width and height).
     struct Change {
-        unsigned item;
+        unsigned item;            // 0: the form
         std::string property, before, after;
         // Object properties go back by value, not by text.
         bool byValue = false;
         plat::com::Variant beforeValue, afterValue;
     };
-    std::map<unsigned, Change> m_changes;
+    std::map<unsigned, std::vector<Change>> m_changes;
     unsigned m_nextTag = 1;
     void replay(unsigned tag, bool forward);
-    std::string putProperty(Site& site, const std::string& property, const std::string& text);
-    std::string putValue(Site& site, const std::string& property, const plat::com::Variant& value);
+    void record(std::vector<Change> changes);
+    // The object whose own properties a row sets: the form for "", else the control.
+    plat::com::IDispatch& objectOf(const std::string& name) const;
+    std::vector<PropertyRow> formProperties() const;
+    std::string setFormProperty(const std::string& property, const std::string& text);
+    std::string putFormProperty(const std::string& property, const std::string& text);
+    std::string setNameOrIndex(const std::string& name, bool index, const std::string& text);
+    // `site` is null for the form, which has no extender.
+    std::string putProperty(plat::com::IDispatch& object, Site* site, const std::string& property, const std::string& text);
+    std::string putValue(plat::com::IDispatch& object, const std::string& property, const plat::com::Variant& value);
 };
 
 } // namespace host::designer

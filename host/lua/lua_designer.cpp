@@ -249,7 +249,7 @@ int dModified(lua_State* L) {
     return 1;
 }
 
-// d:properties(name) -> rows {name, value, extender, greyed, readOnly, choices}
+// d:properties(name) -> rows {name, value, extender, greyed, readOnly, choices}; name "" is the form
 int dProperties(lua_State* L) {
     const auto rows = checkDesigner(L).properties(luaL_checkstring(L, 2));
     lua_createtable(L, static_cast<int>(rows.size()), 0);
@@ -273,7 +273,7 @@ int dProperties(lua_State* L) {
     return 1;
 }
 
-// d:set(name, property, text) -> true, or false and the control's error text (the old value stays)
+// d:set(name, property, text) -> true, or false and the error text (the old value stays); name "" is the form
 int dSet(lua_State* L) {
     const std::string error = checkDesigner(L).setProperty(luaL_checkstring(L, 2), luaL_checkstring(L, 3), luaL_checkstring(L, 4));
     lua_pushboolean(L, error.empty());
@@ -562,7 +562,7 @@ void setInt(lua_State* L, const char* k, lua_Integer v) {
     lua_setfield(L, -2, k);
 }
 
-// w:windows() -> {main, pane, toolbox, properties, grid, form, tip}
+// w:windows() -> {main, pane, toolbox, properties, grid, form, tip, formHandles = {right, corner, bottom}}
 int wWindows(lua_State* L) {
     auto& w = checkWindow(L);
     lua_createtable(L, 0, 6);
@@ -573,6 +573,12 @@ int wWindows(lua_State* L) {
     setInt(L, "grid", w.properties() ? w.properties()->hwnd() : 0);
     setInt(L, "form", w.surface() ? w.surface()->formWindow() : 0);
     setInt(L, "tip", plat::isWindowVisible(w.toolbox().tipWindow()) ? w.toolbox().tipWindow() : 0);
+    lua_createtable(L, 3, 0);
+    for (int i = 0; i < 3; ++i) {
+        lua_pushinteger(L, w.surface() ? w.surface()->formHandle(i) : 0);
+        lua_rawseti(L, -2, i + 1);
+    }
+    lua_setfield(L, -2, "formHandles");
     return 1;
 }
 
