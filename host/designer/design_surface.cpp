@@ -165,6 +165,14 @@ LRESULT DesignSurface::formProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             }
             return 0;
         }
+        case plat::WM_SIZE:
+            // However the form's size changed (its handles, the property window, undo, a script),
+            // its handles and the pane's bars follow it.
+            if (s->m_formHandles[0]) {
+                s->placeFormHandles();
+                if (s->m_formSizing < 0) s->updateScroll();
+            }
+            break;
         case plat::WM_CAPTURECHANGED:
             if (s->m_mode != Mode::Idle) {
                 s->m_mode = Mode::Idle;
