@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -43,23 +45,45 @@ bool isDriveRoot(const std::string& folder)
     return false;
 }
 
-// Folds a user.DOSATTRIB value, when the entry has one, into attributes made from its status. False
-// when the entry has gone since the folder was read.
-bool addDosAttrib(const std::string& path, DWORD& attrib)
-{
-    char value[64];
-    const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
-    if (n < 0) return errno != ENOENT;
-    DWORD dos = 0;
-    if (n > 0 && parseDosAttrib(std::string_view(value, static_cast<std::size_t>(n)), dos)) attrib = applyDosAttrib(attrib, dos);
-    return true;
-}
-
 void joinPath(const std::string& folder, std::string_view name, std::string& pathBuffer)
 {
     pathBuffer.assign(folder);
     if (pathBuffer.empty() || pathBuffer.back() != '/') pathBuffer.push_back('/');
     pathBuffer.append(name);
+}
+
+// Reads an entry's user.DOSATTRIB: by the open folder where the kernel offers getxattrat (Linux 6.13
+// on), which spares walking the folder's own path again for every entry; else by the joined path.
+ssize_t readDosAttrib(int dirFd, const std::string& folder, const char* name, std::string& pathBuffer, char* value,
+                      std::size_t size)
+{
+    static std::atomic<bool> byFolder{true};
+    if (byFolder.load(std::memory_order_relaxed)) {
+        constexpr long kGetxattrat = 464; // the same number on every architecture
+        struct {
+            std::uint64_t value;
+            std::uint32_t size;
+            std::uint32_t flags;
+        } args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+        const long n = ::syscall(kGetxattrat, dirFd, name, 0, "user.DOSATTRIB", &args, sizeof args);
+        if (n >= 0) return static_cast<ssize_t>(n);
+        if (errno == ENOSYS) byFolder.store(false, std::memory_order_relaxed);
+        else if (errno != EPERM) return -1; // EPERM: a sandbox refusing the call; the path still serves
+    }
+    joinPath(folder, name, pathBuffer);
+    return ::getxattr(pathBuffer.c_str(), "user.DOSATTRIB", value, size);
+}
+
+// Folds a user.DOSATTRIB value, when the entry has one, into attributes made from its status. False
+// when the entry has gone since the folder was read.
+bool addDosAttrib(int dirFd, const std::string& folder, const char* name, std::string& pathBuffer, DWORD& attrib)
+{
+    char value[64];
+    const ssize_t n = readDosAttrib(dirFd, folder, name, pathBuffer, value, sizeof value);
+    if (n < 0) return errno != ENOENT;
+    DWORD dos = 0;
+    if (n > 0 && parseDosAttrib(std::string_view(value, static_cast<std::size_t>(n)), dos)) attrib = applyDosAttrib(attrib, dos);
+    return true;
 }
 
 // Status and attributes of one entry of an open folder; false for a dangling link or a loop.
@@ -68,9 +92,8 @@ bool describe(int dirFd, const std::string& folder, std::string_view name, std::
     struct stat st {};
     std::string nameText(name);
     if (::fstatat(dirFd, nameText.c_str(), &st, 0) != 0) return false;
-    joinPath(folder, name, pathBuffer);
     DWORD attrib = attributesFromStat(name, st);
-    addDosAttrib(pathBuffer, attrib);
+    addDosAttrib(dirFd, folder, nameText.c_str(), pathBuffer, attrib);
     out.name = std::move(nameText);
     out.attrib = attrib;
     out.size = static_cast<std::int64_t>(st.st_size);
@@ -82,13 +105,12 @@ bool describe(int dirFd, const std::string& folder, std::string_view name, std::
 
 // A subdirectory the folder types as one, for a caller that wants no status: its attributes
 // without a stat (the mode's read-only bit is not read). False when it has gone meanwhile.
-bool describeDirectory(const std::string& folder, std::string_view name, std::string& pathBuffer, FoundEntry& out)
+bool describeDirectory(int dirFd, const std::string& folder, const char* name, std::string& pathBuffer, FoundEntry& out)
 {
     struct stat st {};
     st.st_mode = S_IFDIR | S_IWUSR;
     DWORD attrib = attributesFromStat(name, st);
-    joinPath(folder, name, pathBuffer);
-    if (!addDosAttrib(pathBuffer, attrib)) return false;
+    if (!addDosAttrib(dirFd, folder, name, pathBuffer, attrib)) return false;
     out.name.assign(name);
     out.attrib = attrib;
     out.size = out.timeWrite = out.timeAccess = out.timeCreate = 0;
@@ -143,7 +165,7 @@ bool nextEntry(Search& s, FoundEntry& out)
         if (!carriableName(name) || !matchWildcard(s.pattern, name)) continue;
         if (s.needs.directoriesOnly && surelyNotDirectory(e->d_type)) continue;
         if (s.skipStat && e->d_type == DT_DIR) {
-            if (describeDirectory(s.folder, name, s.pathBuffer, out)) return true;
+            if (describeDirectory(fd, s.folder, e->d_name, s.pathBuffer, out)) return true;
             continue;
         }
         if (!describe(fd, s.folder, name, s.pathBuffer, out)) continue;
