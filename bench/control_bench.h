@@ -1,13 +1,16 @@
 #pragma once
 // What a benchmark of a control needs around it: a client site that says "run mode" and reflects
-// notifications, a form window that hands them back, and the peer command run with its output
-// discarded.
+// notifications, a form window that hands them back, scratch folders for it to list, and the peer
+// command run with its output discarded.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,5 +76,42 @@ inline bool runToDevNull(const std::vector<std::string>& args)
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Times the peer command: `items` entries' worth of work per run.
+inline void runPeer(benchmark::State& state, const std::vector<std::string>& args, int items)
+{
+    for (auto _ : state) {
+        if (!runToDevNull(args)) {
+            state.SkipWithError("the peer command failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+// A fresh folder under /tmp holding two empty folders, "small" and "large", for the benchmark to fill;
+// removed with everything in it when the guard goes. `ok` is false when it could not be made.
+struct ScratchFolders {
+    std::string base, small, large;
+    bool ok = false;
+
+    explicit ScratchFolders(const std::string& name)
+    {
+        std::string pattern = "/tmp/" + name + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        base = pattern;
+        small = base + "/small";
+        large = base + "/large";
+        std::error_code ec;
+        ok = std::filesystem::create_directory(small, ec) && std::filesystem::create_directory(large, ec);
+    }
+    ~ScratchFolders()
+    {
+        std::error_code ec;
+        if (!base.empty()) std::filesystem::remove_all(base, ec);
+    }
+    ScratchFolders(const ScratchFolders&) = delete;
+    ScratchFolders& operator=(const ScratchFolders&) = delete;
+};
 
 } // namespace bench

@@ -55,16 +55,7 @@ void buildOn(benchmark::State& state, const Folder& f)
     state.SetItemsProcessed(state.iterations() * f.dirs);
 }
 
-void lsOn(benchmark::State& state, const Folder& f)
-{
-    for (auto _ : state) {
-        if (!runToDevNull({"ls", "-1", f.path})) {
-            state.SkipWithError("ls failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * f.dirs);
-}
+void lsOn(benchmark::State& state, const Folder& f) { bench::runPeer(state, {"ls", "-1", f.path}, f.dirs); }
 
 void BM_Build2000(benchmark::State& state) { buildOn(state, g_small); }
 void BM_Ls2000(benchmark::State& state) { lsOn(state, g_small); }
@@ -82,12 +73,10 @@ int main(int argc, char** argv)
 {
     setenv("QUILLON_BACKEND", "headless", 0);
     plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
-    char base[] = "/tmp/bench_dirlist-XXXXXX";
-    if (::mkdtemp(base) == nullptr) return 1;
-    g_small.path = std::string(base) + "/small";
-    g_large.path = std::string(base) + "/large";
-    std::filesystem::create_directories(g_small.path);
-    std::filesystem::create_directories(g_large.path);
+    const bench::ScratchFolders scratch("bench_dirlist");
+    if (!scratch.ok) return 1;
+    g_small.path = scratch.small;
+    g_large.path = scratch.large;
     makeFolder(g_small);
     makeFolder(g_large);
 
@@ -108,7 +97,6 @@ int main(int argc, char** argv)
     g_dir->inPlaceDeactivate();
     g_dir = nullptr;
     plat::destroyWindow(form);
-    std::filesystem::remove_all(base);
     if (printed == 0) {
         std::printf("RATIO dirlist_build unavailable\n");
         return 1;

@@ -59,16 +59,7 @@ void refillOn(benchmark::State& state, const Folder& f)
     state.SetItemsProcessed(state.iterations() * f.files);
 }
 
-void lsOn(benchmark::State& state, const Folder& f)
-{
-    for (auto _ : state) {
-        if (!runToDevNull({"ls", "-l", f.path})) {
-            state.SkipWithError("ls failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * f.files);
-}
+void lsOn(benchmark::State& state, const Folder& f) { bench::runPeer(state, {"ls", "-l", f.path}, f.files); }
 
 void BM_Refill2040(benchmark::State& state) { refillOn(state, g_small); }
 void BM_Ls2040(benchmark::State& state) { lsOn(state, g_small); }
@@ -86,12 +77,10 @@ int main(int argc, char** argv)
 {
     setenv("QUILLON_BACKEND", "headless", 0);
     plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
-    char base[] = "/tmp/bench_filelist-XXXXXX";
-    if (::mkdtemp(base) == nullptr) return 1;
-    g_small.path = std::string(base) + "/small";
-    g_large.path = std::string(base) + "/large";
-    std::filesystem::create_directories(g_small.path);
-    std::filesystem::create_directories(g_large.path);
+    const bench::ScratchFolders scratch("bench_filelist");
+    if (!scratch.ok) return 1;
+    g_small.path = scratch.small;
+    g_large.path = scratch.large;
     makeFolder(g_small);
     makeFolder(g_large);
 
@@ -114,7 +103,6 @@ int main(int argc, char** argv)
     g_list->inPlaceDeactivate();
     g_list = nullptr;
     plat::destroyWindow(form);
-    std::filesystem::remove_all(base);
     if (printed == 0) {
         std::printf("RATIO filelist_refill unavailable\n");
         return 1;
