@@ -11,6 +11,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/vkeys.h"
 #include "platform/ui/window_dc.h"
@@ -396,10 +397,63 @@ void DesignSurface::formHandleMouse(HWND handle, UINT msg) {
     }
     placeFormHandles();
     if (msg == plat::WM_MOUSEMOVE) return;
+    updateScroll();
     m_formSizing = -1;
     if (plat::getCapture() == handle) plat::releaseCapture();
     refresh();
     if (onChanged) onChanged();
+}
+
+void DesignSurface::updateScroll() {
+    if (m_scrolling || !plat::isWindow(m_pane)) return;
+    m_scrolling = true;   // showing a bar sizes the pane, which asks again
+    plat::Rect window;
+    plat::getWindowRect(m_form, window);
+    // The form, its margin and its handles beyond its edges.
+    const int content[2] = {window.width() + 2 * kMargin + kHandlePixels, window.height() + 2 * kMargin + kHandlePixels};
+    // Twice: a bar that appears takes room from the other direction.
+    for (int pass = 0; pass < 2; ++pass) {
+        plat::Rect c;
+        plat::getClientRect(m_pane, c);
+        const int page[2] = {c.width(), c.height()};
+        for (int bar : {plat::SB_HORZ, plat::SB_VERT}) {
+            const bool need = content[bar] > page[bar];
+            plat::showScrollBar(m_pane, bar, need);
+            plat::SCROLLINFO si;
+            si.fMask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
+            si.nMin = 0;
+            si.nMax = need ? content[bar] - 1 : 0;
+            si.nPage = static_cast<plat::UINT>(std::max(page[bar], 0));
+            si.nPos = need ? (bar == plat::SB_HORZ ? m_scroll.x : m_scroll.y) : 0;
+            const int pos = need ? plat::setScrollInfo(m_pane, bar, si) : 0;
+            (bar == plat::SB_HORZ ? m_scroll.x : m_scroll.y) = pos;
+        }
+    }
+    plat::setWindowPos(m_form, 0, kMargin - m_scroll.x, kMargin - m_scroll.y, 0, 0,
+                       plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    placeFormHandles();
+    m_scrolling = false;
+}
+
+void DesignSurface::scroll(int bar, int code) {
+    plat::SCROLLINFO si;
+    si.fMask = plat::SIF_ALL;
+    if (!plat::getScrollInfo(m_pane, bar, si)) return;
+    int pos = si.nPos;
+    const int page = static_cast<int>(si.nPage), line = 16;
+    switch (code) {
+    case plat::SB_LINEUP: pos -= line; break;
+    case plat::SB_LINEDOWN: pos += line; break;
+    case plat::SB_PAGEUP: pos -= page; break;
+    case plat::SB_PAGEDOWN: pos += page; break;
+    case plat::SB_THUMBTRACK:
+    case plat::SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    case plat::SB_TOP: pos = si.nMin; break;
+    case plat::SB_BOTTOM: pos = si.nMax; break;
+    default: return;
+    }
+    (bar == plat::SB_HORZ ? m_scroll.x : m_scroll.y) = pos;
+    updateScroll();
 }
 
 void DesignSurface::showOutline(const plat::Rect& r) {
@@ -417,9 +471,10 @@ void DesignSurface::showOutline(const plat::Rect& r) {
 }
 
 void DesignSurface::refresh() {
+    m_designer.adoptPlacements();
     takeOverAll();
     placeHandles();
-    placeFormHandles();
+    updateScroll();
     plat::invalidateRect(m_form, nullptr, true);
 }
 

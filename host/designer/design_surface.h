@@ -37,6 +37,11 @@ public:
     // After any step made elsewhere (menu, property, undo): the form's control windows are taken
     // over again, the handles placed and the grid repainted.
     void refresh();
+    // The pane scrolls when the form is larger than it: bars as needed, the form moved by the
+    // position. `scroll` takes a scroll bar's request (WM_HSCROLL / WM_VSCROLL code).
+    void updateScroll();
+    void scroll(int bar, int code);
+    plat::Point scrollPosition() const { return m_scroll; }
     // Arrows (Ctrl: one pixel, Shift: size) and Delete; false for any other key.
     bool key(plat::UINT vk, bool ctrl, bool shift);
     // The name of the cursor last shown over the form ("Arrow", "Cross", "SizeNWSE", …).
@@ -84,6 +89,8 @@ private:
     // The form's own handles in the pane: right edge, bottom-right corner, bottom edge.
     plat::HWND m_formHandles[3] = {0, 0, 0};
     int m_formSizing = -1;
+    plat::Point m_scroll{0, 0};
+    bool m_scrolling = false;
     plat::Point m_formStart{0, 0};
     std::string m_tool;
     Mode m_mode = Mode::Idle;

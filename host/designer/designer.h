@@ -63,6 +63,9 @@ public:
     std::string draw(const std::string& progId, float x0, float y0, float x1, float y1);
     // Makes the form's controls match the model; call after each model step.
     void sync();
+    // Controls that set their own size have the last word: the model takes the placement the form's
+    // controls ended with (no step). Sync does it; call it again after the form has painted.
+    void adoptPlacements();
     // The model step then the sync, for callers that drive the model directly. A step the form
     // cannot follow (a control it refuses to create) is taken back, model and form alike, and the
     // error thrown; it leaves nothing to redo.

@@ -24,6 +24,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/vkeys.h"
 
@@ -194,6 +195,7 @@ void DesignerWindow::attach(plat::com::RefPtr<Form> form, const std::string& pat
             updateTitle();
         }
     };
+    m_savedText = formText();
     m_surface->setTool(m_toolbox->chosen());
     plat::setFocus(m_surface->formWindow());
     layoutChildren();
@@ -264,9 +266,22 @@ bool DesignerWindow::saveAs(const std::string& path) {
         return false;
     }
     m_path = path;
+    m_savedText = formText();
     updateTitle();
     return true;
 }
+
+std::string DesignerWindow::formText() const {
+    if (!m_designer) return {};
+    std::vector<std::uint8_t> frx;
+    std::string text = formatForm(m_designer->form().toFile(false), "form.frx", frx);
+    text.append(frx.begin(), frx.end());
+    return text;
+}
+
+// Some controls mark themselves changed when they first show at design time although nothing they
+// save differs; what counts is whether the file would come out differently.
+bool DesignerWindow::modified() const { return m_designer && m_designer->modified() && formText() != m_savedText; }
 
 bool DesignerWindow::save() {
     if (!m_designer) return false;
@@ -288,7 +303,7 @@ bool DesignerWindow::saveAsDialog() {
 }
 
 bool DesignerWindow::confirmDiscard() {
-    if (!m_designer || !m_designer->modified()) return true;
+    if (!modified()) return true;
     const int answer = plat::messageBox(m_hwnd, "Save changes to " + fileNameOf(m_path) + "?", kTitle,
                                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
     if (answer == plat::IDCANCEL) return false;
@@ -361,7 +376,7 @@ void DesignerWindow::updateTitle() {
     if (!m_hwnd) return;
     followSelection();
     std::string t = fileNameOf(m_path);
-    if (m_designer && m_designer->modified()) t += " *";
+    if (modified()) t += " *";
     plat::setWindowText(m_hwnd, t + " - " + kTitle);
     updateMenu();
 }
@@ -369,6 +384,14 @@ void DesignerWindow::updateTitle() {
 void DesignerWindow::error(const std::string& text) { plat::messageBox(m_hwnd, text, kTitle, plat::MB_OK | plat::MB_ICONERROR); }
 
 LRESULT DesignerWindow::paneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (auto* self = static_cast<DesignerWindow*>(plat::getProp(hwnd, kProp)); self && self->m_surface) {
+        if (msg == plat::WM_SIZE) self->m_surface->updateScroll();
+        if (msg == plat::WM_HSCROLL || msg == plat::WM_VSCROLL) {
+            self->m_surface->scroll(msg == plat::WM_HSCROLL ? plat::SB_HORZ : plat::SB_VERT,
+                                    plat::LOWORD(static_cast<plat::DWORD>(wParam)));
+            return 0;
+        }
+    }
     // A press on the grey around the form is a press on nothing: the selection goes.
     if (msg == plat::WM_LBUTTONDOWN) {
         if (auto* self = static_cast<DesignerWindow*>(plat::getProp(hwnd, kProp)); self && self->m_designer) {

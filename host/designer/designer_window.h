@@ -46,6 +46,8 @@ public:
     // The question before unsaved changes are let go: true to go ahead (saved, or discarded), false
     // to keep everything as it is.
     bool confirmDiscard();
+    // Unsaved changes: the form would save differently from when it was opened or last saved.
+    bool modified() const;
 
     // A menu command by its label without "&", shortcut or "..." ("Save", "Align Lefts", "View Code");
     // false when there is none. Runs it as the menu does.
@@ -91,6 +93,7 @@ private:
     void exit();
     void error(const std::string& text);
     void reap();
+    std::string formText() const;
     void removeRunFiles();
 
     Options m_options;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<DesignSurface> m_surface;
     std::unique_ptr<PropertyWindow> m_properties;
     std::string m_path;
+    std::string m_savedText;   // the form as it was opened or last saved, as the file holds it
     bool m_showToolbox = true, m_showProperties = true;
     pid_t m_runPid = 0;
     std::string m_runFolder;                 // made for a run, removed after it

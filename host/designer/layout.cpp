@@ -290,6 +290,10 @@ void Layout::sendToBack() {
     std::stable_partition(m_items.begin(), m_items.end(), [&](const Item& it) { return contains(m_selection, it.name); });
 }
 
+void Layout::adopt(const std::string& name, const Rect& r) {
+    if (Item* it = findMut(name)) it->rect = r;
+}
+
 void Layout::reorder(const std::vector<std::string>& names) {
     std::vector<Item> sorted;
     sorted.reserve(m_items.size());

@@ -110,6 +110,9 @@ public:
     void makeSameSize();
     // Sets one item's rectangle (the property window's Left/Top/Width/Height); unsnapped.
     void setRect(const std::string& name, const Rect& r);
+    // Takes a rectangle an item's control chose for itself (a drop-down's height follows its font):
+    // no step and no change of the modified flag, since the control, not the person, made it.
+    void adopt(const std::string& name, const Rect& r);
     void rename(const std::string& from, const std::string& to);
 
     // --- clipboard ----------------------------------------------------------------------------------------------

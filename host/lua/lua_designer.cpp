@@ -652,6 +652,26 @@ int wWaitRun(lua_State* L) {
     return 1;
 }
 
+// w:scroll() -> x, y, width, height: how far the pane is scrolled and how much of it shows (its
+// client area, without the bars), in pixels
+int wScroll(lua_State* L) {
+    auto& w = checkWindow(L);
+    const plat::Point p = w.surface() ? w.surface()->scrollPosition() : plat::Point{0, 0};
+    plat::Rect c;
+    plat::getClientRect(w.pane(), c);
+    lua_pushinteger(L, p.x);
+    lua_pushinteger(L, p.y);
+    lua_pushinteger(L, c.width());
+    lua_pushinteger(L, c.height());
+    return 4;
+}
+
+// w:modified(): unsaved changes, as the window asks about them
+int wModified(lua_State* L) {
+    lua_pushboolean(L, checkWindow(L).modified());
+    return 1;
+}
+
 int wClosed(lua_State* L) {
     auto* box = static_cast<WindowBox*>(luaL_checkudata(L, 1, kWindowMeta));
     lua_pushboolean(L, !box->window || box->window->closed());
@@ -662,6 +682,7 @@ const luaL_Reg kWindowMethods[] = {
     {"windows", guarded<wWindows>}, {"toolbox", guarded<wToolbox>}, {"tool", guarded<wTool>},
     {"cursor", guarded<wCursor>}, {"command", guarded<wCommand>}, {"designer", guarded<wDesigner>},
     {"path", guarded<wPath>}, {"open", guarded<wOpen>}, {"waitRun", guarded<wWaitRun>}, {"closed", guarded<wClosed>},
+    {"modified", guarded<wModified>}, {"scroll", guarded<wScroll>},
     {nullptr, nullptr},
 };
 

@@ -279,6 +279,7 @@ local gallery = check.scratch("gallery")
 os.execute(("rm -rf '%s' && cp -r '%s' '%s'"):format(gallery, arg[0]:match("^(.*/)") .. "../../examples/gallery", gallery))
 check.eq(w:open(gallery .. "/gallery.frm"), true, "the gallery opens for design")
 check.eq(#w:designer():items() > 20, true, "with its controls")
+
 w:command("Run")
 check.eq(w:waitRun(), 0, "the gallery runs from the designer, its code-behind finding its pictures")
 -- An element of the gallery's control array pastes as a control of its own; a step the form
@@ -302,6 +303,33 @@ w:command("New")
 check.contains(asked[#asked], "Save changes to drawn.frm?", "New asks first")
 check.eq(w:designer(), d, "Cancel keeps the form")
 check.eq(#d:items(), 3, "and its controls")
+
+-- The dial flags itself changed when it first shows, though nothing it saves differs: no question.
+local dial = check.scratch("dial.frm")
+write(dial, "VERSION 1.00\nBegin Quillon.Form DialForm\n   Begin KVDIAL.KvDialCtrl.1 Dial\n      Width = 1200\n      Height = 1200\n   End\nEnd\n")
+answers = {"No"}
+w:command("New")
+check.eq(w:open(dial), true, "a form with a dial")
+app.advance(200)
+check.eq(w:designer():modified(), true, "the dial raised its flag")
+check.eq(w:modified(), false, "but the form would save the same: no unsaved changes")
+local asking = #asked
+w:command("New")
+check.eq(#asked, asking, "New asks nothing")
+
+-- The drive list sets its own height when it shows; the designer's handles follow the control.
+local drives = check.scratch("drives.frm")
+write(drives, "VERSION 1.00\nBegin Quillon.Form DriveForm\n   Begin KVGDRL.Kv3dDriveCtrl.1 Drives\n      Width = 2400\n      Height = 900\n   End\nEnd\n")
+check.eq(w:open(drives), true, "a form with a drive list")
+app.advance(200)
+win = w:windows()
+app.mouse(win.form, "click", 20, 5)
+local own = w:designer():form():find("Drives").Height
+check.eq(own < 900, true, "the drive list chose its height")
+check.eq(w:designer():items()[1].height, own, "the designer's model took it")
+check.eq(w:modified(), true, "which the file does not hold yet")
+answers = {"No"}
+w:command("New")
 
 -- A failed save keeps everything too.
 check.eq(w:open(check.scratch("no/such/folder/x.frm")), true, "a new form in a folder that is not there")
@@ -343,6 +371,20 @@ w:command("Open")
 check.contains(asked[#asked], "bad.frm", "Open reports the refused file")
 check.contains(asked[#asked], ":3", "and its line")
 check.eq(w:designer(), before, "nothing else was opened")
+
+-- A form larger than the pane: the pane scrolls, and a press below the vertical bar's thumb pages down.
+local big = check.scratch("big.frm")
+write(big, "VERSION 1.00\nBegin Quillon.Form Big\n   ClientWidth = 30000\n   ClientHeight = 24000\nEnd\n")
+check.eq(w:open(big), true, "a big form")
+local sx, sy, pw, ph = w:scroll()
+check.eq(sx .. " " .. sy, "0 0", "shown from its corner")
+check.eq(pw < 2000 and ph < 1600, true, "the pane shows part of it")
+app.mouse(w:windows().pane, "click", pw + 5, ph - 40)
+local _, sy2 = w:scroll()
+check.eq(sy2 > 0, true, "a page down the form")
+win = w:windows()
+app.mouse(win.form, "click", 40, 40)   -- still designs where it shows: a click on the form clears nothing
+check.eq(#w:designer():selection(), 0, "nothing selected on an empty form")
 
 -- The same from the command line, and a module that cannot load said once.
 local mods = check.scratch("mods")
