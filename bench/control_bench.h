@@ -4,22 +4,18 @@
 // command run with its output discarded.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/spawn.h"
 #include "platform/com/site.h"
 #include "platform/ui/reflect.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
-
-extern char** environ;
 
 namespace bench {
 
@@ -51,30 +47,6 @@ inline plat::HWND makeForm()
     wc.lpszClassName = "BenchContainer";
     plat::registerClass(wc);
     return plat::createWindowEx(0, "BenchContainer", "Bench", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 640, 480, 0);
-}
-
-// Runs a command in the C locale with its standard output sent to /dev/null; true when it exits 0.
-inline bool runToDevNull(const std::vector<std::string>& args)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0) envp.push_back(*e);
-    }
-    std::string cLocale = "LC_ALL=C";
-    envp.push_back(cLocale.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Times the peer command: `items` entries' worth of work per run.
