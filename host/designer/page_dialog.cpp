@@ -206,12 +206,20 @@ std::string valueText(PageRun& run, const com::MemberInfo& m) {
     return v.tryChangeType(com::VT_BSTR, s) >= 0 ? s.str() : std::string{};
 }
 
+// A check box stands for a Boolean, or for a number that is 0 or not.
+std::string checkedText(const com::MemberInfo& m, bool checked) {
+    if (m.type == com::Type::Bool) return checked ? "True" : "False";
+    return checked ? "1" : "0";
+}
+
 void showField(HWND dlg, PageRun& run, Field& f) {
     f.shown = valueText(run, *f.member);
+    // Any number but 0 ticks a numeric check box; it then reads back as 1.
+    if (f.kind == com::FieldKind::Check && f.member->type != com::Type::Bool && !f.shown.empty() && f.shown != "0") f.shown = "1";
     switch (f.kind) {
     case com::FieldKind::Edit: setDlgItemText(dlg, f.id, f.shown); break;
     case com::FieldKind::Check:
-        checkDlgButton(dlg, f.id, static_cast<UINT>(f.shown == "True" ? BST_CHECKED : BST_UNCHECKED));
+        checkDlgButton(dlg, f.id, static_cast<UINT>(checkedText(*f.member, true) == f.shown ? BST_CHECKED : BST_UNCHECKED));
         break;
     case com::FieldKind::ComboFromEnum: {
         const auto at = std::find(f.lines.begin(), f.lines.end(), f.shown);
@@ -226,7 +234,7 @@ void showField(HWND dlg, PageRun& run, Field& f) {
 std::optional<std::string> fieldText(HWND dlg, const Field& f) {
     switch (f.kind) {
     case com::FieldKind::Edit: return getDlgItemText(dlg, f.id);
-    case com::FieldKind::Check: return std::string(isDlgButtonChecked(dlg, f.id) == static_cast<UINT>(BST_CHECKED) ? "True" : "False");
+    case com::FieldKind::Check: return checkedText(*f.member, isDlgButtonChecked(dlg, f.id) == static_cast<UINT>(BST_CHECKED));
     case com::FieldKind::ComboFromEnum: {
         const auto sel = sendDlgItemMessage(dlg, f.id, CB_GETCURSEL);
         if (sel < 0 || sel >= static_cast<LRESULT>(f.lines.size())) return std::nullopt;
