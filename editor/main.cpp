@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "editor/automation/server.h"
 #include "editor/model/rc_error.h"
 #include "editor/model/rc_project.h"
+#include "editor/test_seam/test_seam.h"
 #include "editor/windows/editor_ui.h"
 #include "editor/windows/event_loop.h"
 
@@ -42,6 +44,7 @@ int usage() {
 }
 
 int runEditor(tramlex::RcProject& project, bool automation, const std::string& file) {
+    const bool testHooks = tramlex::enableTestHooksIfAsked();
     tramlex::EditorWindow state;
     tramlex::EventLoop loop;
     tramlex::EditorUi ui(project, state, programFolder());
@@ -62,6 +65,9 @@ int runEditor(tramlex::RcProject& project, bool automation, const std::string& f
         state.visible = true;
         state.notify();
     }
+    std::optional<tramlex::TestSeam> seam;
+    if (serving && testHooks) seam.emplace(server.bus());
+    if (!serving && testHooks) tramlex::disableTestHooks();
     if (serving) {
         server.watch([&loop] { loop.wake(); });
         if (ui.servingClients([&] { return server.dispatch(); }) < 0) return 1;

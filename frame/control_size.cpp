@@ -25,4 +25,23 @@ bool requestControlSize(plat::com::ControlBase& control, plat::Size pixels)
     return true;
 }
 
+bool requestControlHeight(plat::com::ControlBase& control, int pixels)
+{
+    const auto site = control.clientSite();
+    const auto extender = site ? site->extender() : nullptr;
+    try {
+        if (extender) {
+            plat::com::dispPut(*extender, "Height", plat::com::Variant(static_cast<float>(rt::YPixelsToTwips(pixels))));
+            return true;
+        }
+    } catch (const plat::com::DispException&) {
+        return false;
+    }
+    if (!control.hWnd()) return false;
+    plat::Rect r;
+    if (!plat::getWindowRect(control.hWnd(), r)) return false;
+    rt::windowResizer(control.hWnd())(plat::Size{r.right - r.left, pixels});
+    return true;
+}
+
 } // namespace frame

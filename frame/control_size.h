@@ -11,4 +11,7 @@ namespace frame {
 // Asks for a client size of `pixels`. False when neither the container nor a window could take it.
 bool requestControlSize(plat::com::ControlBase& control, plat::Size pixels);
 
+// Asks for a height of `pixels` only, the width left as the container has it.
+bool requestControlHeight(plat::com::ControlBase& control, int pixels);
+
 } // namespace frame

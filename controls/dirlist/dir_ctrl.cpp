@@ -166,6 +166,13 @@ Font CKv3dDirCtrl::makeFont() const
     return frame::drawingFont(f ? f->desc() : com::FontDesc{});
 }
 
+// What the list holds is a run-time matter: these reads are refused at design time, as the other
+// controls of the suite refuse theirs, and the property browser leaves them blank.
+void CKv3dDirCtrl::runTimeOnly() const
+{
+    if (!runMode()) raiseWriteOnly();
+}
+
 COLORREF CKv3dDirCtrl::translated(int colorIndex) const { return rt::TranslateColor3D(m_colors[static_cast<std::size_t>(colorIndex)]); }
 
 int CKv3dDirCtrl::itemHeight()
@@ -209,6 +216,13 @@ LineRecord* CKv3dDirCtrl::recordOf(int i) const
     const auto data = reinterpret_cast<const LineRecord*>(send(LB_GETITEMDATA, static_cast<WPARAM>(i)));
     const auto it = m_records.find(data);
     return it == m_records.end() ? nullptr : it->second.get();
+}
+
+LineRecord& CKv3dDirCtrl::lineRecord(int i) const
+{
+    LineRecord* r = recordOf(i);
+    if (!r) raise(kOutOfRange);
+    return *r;
 }
 
 void CKv3dDirCtrl::freeRecord(int i)
@@ -418,7 +432,11 @@ void CKv3dDirCtrl::setCaseMode(std::int16_t v)
     propertyChanged(dispid::Case);
 }
 
-std::int16_t CKv3dDirCtrl::clearBox() { return 0; }
+std::int16_t CKv3dDirCtrl::clearBox()
+{
+    runTimeOnly();
+    return 0;
+}
 
 void CKv3dDirCtrl::setClearBox(std::int16_t)
 {
@@ -439,7 +457,11 @@ void CKv3dDirCtrl::setDividerStyle(std::int16_t v)
     propertyChanged(dispid::DividerStyle);
 }
 
-std::string CKv3dDirCtrl::findString() { return {}; }
+std::string CKv3dDirCtrl::findString()
+{
+    runTimeOnly();
+    return {};
+}
 
 void CKv3dDirCtrl::setFindString(std::string v)
 {
@@ -447,7 +469,11 @@ void CKv3dDirCtrl::setFindString(std::string v)
     if (m_found >= 0) selectWithoutClick(m_found);
 }
 
-std::string CKv3dDirCtrl::findInstr() { return {}; }
+std::string CKv3dDirCtrl::findInstr()
+{
+    runTimeOnly();
+    return {};
+}
 
 void CKv3dDirCtrl::setFindInstr(std::string v)
 {
@@ -455,7 +481,11 @@ void CKv3dDirCtrl::setFindInstr(std::string v)
     if (m_found >= 0) selectWithoutClick(m_found);
 }
 
-std::int16_t CKv3dDirCtrl::foundIndex() { return static_cast<std::int16_t>(m_found); }
+std::int16_t CKv3dDirCtrl::foundIndex()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(m_found);
+}
 void CKv3dDirCtrl::setFoundIndex(std::int16_t v) { m_found = v; }
 
 void CKv3dDirCtrl::setFontStyle(std::int16_t v)
@@ -465,9 +495,17 @@ void CKv3dDirCtrl::setFontStyle(std::int16_t v)
     propertyChanged(dispid::FontStyle);
 }
 
-std::int16_t CKv3dDirCtrl::lastAdded() { return static_cast<std::int16_t>(m_lastAdded); }
+std::int16_t CKv3dDirCtrl::lastAdded()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(m_lastAdded);
+}
 void CKv3dDirCtrl::setLastAdded(std::int16_t) { raise(kReadOnly); }
-std::int16_t CKv3dDirCtrl::lastReplaced() { return static_cast<std::int16_t>(m_lastReplaced); }
+std::int16_t CKv3dDirCtrl::lastReplaced()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(m_lastReplaced);
+}
 void CKv3dDirCtrl::setLastReplaced(std::int16_t) { raise(kReadOnly); }
 
 void CKv3dDirCtrl::setMultiSelect(std::int16_t v)
@@ -497,7 +535,11 @@ void CKv3dDirCtrl::setPictureWidth(std::int16_t v)
     propertyChanged(dispid::PictureWidth);
 }
 
-bool CKv3dDirCtrl::screenUpdate() { return m_screenUpdate; }
+bool CKv3dDirCtrl::screenUpdate()
+{
+    runTimeOnly();
+    return m_screenUpdate;
+}
 
 void CKv3dDirCtrl::setScreenUpdate(bool v)
 {
@@ -527,6 +569,7 @@ void CKv3dDirCtrl::setScrollBars(std::int16_t v)
 
 std::int16_t CKv3dDirCtrl::selectedCount()
 {
+    runTimeOnly();
     if (!m_hWnd) return 0;
     if (m_multiSelect == 0) return send(LB_GETCURSEL) >= 0 ? 1 : 0;
     const LRESULT n = send(LB_GETSELCOUNT);
@@ -543,6 +586,7 @@ void CKv3dDirCtrl::setWallPaper(std::int16_t v)
 
 std::int16_t CKv3dDirCtrl::topIndex()
 {
+    runTimeOnly();
     const LRESULT t = send(LB_GETTOPINDEX);
     return t < 0 ? std::int16_t{0} : static_cast<std::int16_t>(t);
 }
@@ -552,7 +596,11 @@ void CKv3dDirCtrl::setTopIndex(std::int16_t v)
     send(LB_SETTOPINDEX, static_cast<WPARAM>(v));
 }
 
-std::int16_t CKv3dDirCtrl::listIndex() { return static_cast<std::int16_t>(currentIndex()); }
+std::int16_t CKv3dDirCtrl::listIndex()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(currentIndex());
+}
 
 void CKv3dDirCtrl::setListIndex(std::int16_t v)
 {
@@ -561,7 +609,11 @@ void CKv3dDirCtrl::setListIndex(std::int16_t v)
     if (m_hWnd) fireClick();
 }
 
-std::int16_t CKv3dDirCtrl::listCount() { return static_cast<std::int16_t>(count()); }
+std::int16_t CKv3dDirCtrl::listCount()
+{
+    runTimeOnly();
+    return static_cast<std::int16_t>(count());
+}
 void CKv3dDirCtrl::setListCount(std::int16_t) { raise(kReadOnly); }
 
 void CKv3dDirCtrl::setDefaultPics(bool v)
@@ -655,47 +707,39 @@ void CKv3dDirCtrl::removeItem(Variant index)
     if (send(LB_DELETESTRING, static_cast<WPARAM>(i)) < 0) raise(kOutOfRange);
 }
 
-#define KVDIR_LINE_RECORD(i) \
-    ([&]() -> LineRecord& { \
-        LineRecord* r_ = recordOf(i); \
-        if (!r_) raise(kOutOfRange); \
-        return *r_; \
-    }())
 
-std::int32_t CKv3dDirCtrl::listData(std::int16_t i) { return KVDIR_LINE_RECORD(i).data; }
-void CKv3dDirCtrl::setListData(std::int16_t i, std::int32_t v) { KVDIR_LINE_RECORD(i).data = v; }
+std::int32_t CKv3dDirCtrl::listData(std::int16_t i) { return lineRecord(i).data; }
+void CKv3dDirCtrl::setListData(std::int16_t i, std::int32_t v) { lineRecord(i).data = v; }
 
-RefPtr<IPictureDisp> CKv3dDirCtrl::listPicture(std::int16_t i) { return KVDIR_LINE_RECORD(i).picture.picture(); }
+RefPtr<IPictureDisp> CKv3dDirCtrl::listPicture(std::int16_t i) { return lineRecord(i).picture.picture(); }
 
 void CKv3dDirCtrl::setListPicture(std::int16_t i, RefPtr<IPictureDisp> p)
 {
-    LineRecord& r = KVDIR_LINE_RECORD(i);
+    LineRecord& r = lineRecord(i);
     const std::int16_t type = pictureType(p);
     if (p && type != com::PICTYPE_NONE && type != com::PICTYPE_BITMAP) raise(kInvalidValue);
     r.picture.setPicture(p ? p : com::emptyPicture());
     if (m_hWnd) invalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-RefPtr<IPictureDisp> CKv3dDirCtrl::listPictureSel(std::int16_t i) { return KVDIR_LINE_RECORD(i).pictureSel.picture(); }
+RefPtr<IPictureDisp> CKv3dDirCtrl::listPictureSel(std::int16_t i) { return lineRecord(i).pictureSel.picture(); }
 
 void CKv3dDirCtrl::setListPictureSel(std::int16_t i, RefPtr<IPictureDisp> p)
 {
-    LineRecord& r = KVDIR_LINE_RECORD(i);
+    LineRecord& r = lineRecord(i);
     const std::int16_t type = pictureType(p);
     if (p && type != com::PICTYPE_NONE && type != com::PICTYPE_BITMAP) raise(kInvalidValue);
     r.pictureSel.setPicture(p ? p : com::emptyPicture());
     if (m_hWnd) invalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-std::uint32_t CKv3dDirCtrl::listTextColor(std::int16_t i) { return KVDIR_LINE_RECORD(i).textColor; }
+std::uint32_t CKv3dDirCtrl::listTextColor(std::int16_t i) { return lineRecord(i).textColor; }
 
 void CKv3dDirCtrl::setListTextColor(std::int16_t i, std::uint32_t v)
 {
-    KVDIR_LINE_RECORD(i).textColor = rt::TranslateColor3D(v);
+    lineRecord(i).textColor = rt::TranslateColor3D(v);
     if (m_hWnd) invalidateRect(m_hWnd, nullptr, TRUE);
 }
-
-#undef KVDIR_LINE_RECORD
 
 bool CKv3dDirCtrl::tagged(std::int16_t i)
 {

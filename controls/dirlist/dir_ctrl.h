@@ -181,6 +181,7 @@ private:
     void setDefaults();
     [[noreturn]] void raise(int number) const { raiseError(number); }
     bool runMode() const { return ambientUserMode(); }
+    void runTimeOnly() const;
     bool hasWindow() const;
     plat::LRESULT send(plat::UINT msg, plat::WPARAM w = 0, plat::LPARAM l = 0) const;
     int count() const;
@@ -191,6 +192,8 @@ private:
     // Records: made for a line, found from a line, freed with it.
     LineRecord* newRecord(int picturePair);
     LineRecord* recordOf(int i) const;
+    // The record of line `i`; 381 when no line has that index.
+    LineRecord& lineRecord(int i) const;
     void freeRecord(int i);
     void freeAllRecords();
     void applyDefaultPictures(LineRecord& r, int picturePair) const;

@@ -287,7 +287,8 @@ void CKv3dDirCtrl::onDoubleClick(WPARAM wParam, LPARAM lParam)
 {
     send(WM_SETREDRAW, FALSE);
     const int index = currentIndex();
-    if (index >= 0 && index != m_depth - 1) {
+    // Without a Path (after ClearBox) the lines are the program's own and lead nowhere.
+    if (index >= 0 && index != m_depth - 1 && !m_path.empty()) {
         const std::string target = pathOfLine(allLines(), m_depth, index);
         try {
             setPath(target);

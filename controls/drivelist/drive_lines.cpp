@@ -188,6 +188,24 @@ void DriveSelection::selectionChanged(int shown, int& events)
     remember(events);
 }
 
+void DriveSelection::lineInserted(int at)
+{
+    ++count_;
+    if (selected_ >= at) ++selected_;
+    if (remembered_ >= at) ++remembered_;
+}
+
+void DriveSelection::lineRemoved(int at)
+{
+    count_ = std::max(0, count_ - 1);
+    auto follow = [at](int& i) {
+        if (i == at) i = -1;
+        else if (i > at) --i;
+    };
+    follow(selected_);
+    follow(remembered_);
+}
+
 void DriveSelection::arrow(UINT vk) { selected_ = arrowTarget(selected_, count_, vk); }
 
 void DriveSelection::keyUp(int& events) { remember(events); }
@@ -212,7 +230,7 @@ bool matchesDropDown(const std::string& className, int width, int top, const Dro
 
 } // namespace kvdrive
 
-extern "C" plat::BOOL EnumChildProc(plat::HWND hwnd, plat::LPARAM search)
+extern "C" __attribute__((visibility("default"))) plat::BOOL EnumChildProc(plat::HWND hwnd, plat::LPARAM search)
 {
     auto* record = reinterpret_cast<kvdrive::DropDownSearch*>(search);
     if (record == nullptr) return 0;

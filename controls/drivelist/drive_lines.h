@@ -98,6 +98,12 @@ public:
     // The list was filled: `selected` is selected and remembered, nothing fires.
     void filled(int selected, int count);
     int selected() const { return selected_; }
+    int remembered() const { return remembered_; }
+    // The program added or removed a line: the count and both indexes follow the lines they name.
+    void lineInserted(int at);
+    void lineRemoved(int at);
+    // The combo box moved its selection itself (keys it handles): known, not yet reported.
+    void shown(int index) { selected_ = index; }
     void setDropped(bool dropped) { dropped_ = dropped; }
     // ListIndex: 0 and Change, nothing for the current index, 381 above the count (the count itself
     // is refused too, naming no line).
@@ -135,4 +141,4 @@ bool matchesDropDown(const std::string& className, int width, int top, const Dro
 
 // Window-enumeration callback over a DropDownSearch: 0 (stop) on a match after storing the window,
 // 1 (continue) otherwise. Exported for hosts; the control itself finds its drop-down by class.
-extern "C" plat::BOOL EnumChildProc(plat::HWND hwnd, plat::LPARAM search);
+extern "C" __attribute__((visibility("default"))) plat::BOOL EnumChildProc(plat::HWND hwnd, plat::LPARAM search);

@@ -454,6 +454,8 @@ int AutomationServer::dispatch() {
     return r < 0 ? r : 1;
 }
 
+sd_bus* AutomationServer::bus() const { return m_impl->bus; }
+
 void answerWithoutPerson(RcProject& project) {
     project.setAsk([](std::string_view) { return Answer::No; });
     project.setTell([](std::string_view message) {

@@ -37,6 +37,8 @@ public:
     // On the caller's thread: handles every pending call, then lets the watching thread wait again.
     // Returns 1 while serving, 0 when the session bus went away, a negative errno when it failed.
     int dispatch();
+    // The connection, for other interfaces on the same object (the test seam); null before start().
+    sd_bus* bus() const;
 
 private:
     struct Impl;

@@ -689,4 +689,49 @@ Begin Quillon.Form Gallery
       MousePointer = 0
       ScreenUpdate = -1
    End
+   Begin KVGDRL.Kv3dDriveCtrl.1 Drives
+      Tag = "Drive list: pick a drive (F4 or a click opens the list); the directory list follows it"
+      Width = 3600
+      Height = 540
+      _Version = 65536
+      BackColor = &H8000000F&
+      ForeColor = &H80000012&
+      BeginProperty Font
+         Name = "DejaVu Sans"
+         Size = 8.25
+         Weight = 400
+         Charset = 0
+         Italic = 0
+         Underline = 0
+         Strikethrough = 0
+      EndProperty
+      Appearance = 1
+      BevelStyleInner = 0
+      BevelSizeInner = 1
+      BorderStyle = 1
+      BorderColor = &H80000006&
+      Case = 0
+      DividerStyle = 0
+      FillColor = &H80000005&
+      FontStyle = 0
+      LightColor = &H80000005&
+      PictureHeight = 16
+      PictureWidth = 28
+      ShadowColor = &H80000010&
+      WallPaper = 0
+      TextColor = &H80000008&
+      MaxDrop = 8
+      DefaultPics = -1
+      DriveFixed = -1
+      DriveRemote = -1
+      DriveRemovable = -1
+      HighColor = &H8000000E&
+      SelectedColor = &H8000000D&
+      Transparent = -1
+      TransparentColor = &HC0C0C0&
+      DriveCDRom = -1
+      DriveRamDisk = -1
+      MousePointer = 0
+      Enabled = -1
+   End
 End

@@ -329,3 +329,10 @@ function Dirs_Change()
 end
 
 Dirs.Path = (debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. ".."
+
+-- ---------------------------------------------------------------------------------------------------
+-- Drive list (KVGDRL.Kv3dDriveCtrl.1): choosing a drive points the directory list at its root.
+-- ---------------------------------------------------------------------------------------------------
+function Drives_Change()
+  Dirs.Path = Drives.Drive
+end

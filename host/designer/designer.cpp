@@ -176,6 +176,19 @@ void Designer::sync() {
         if (s.width != it.rect.width) ext.setWidth(it.rect.width);
         if (s.height != it.rect.height) ext.setHeight(it.rect.height);
     }
+    adoptPlacements();
+}
+
+void Designer::adoptPlacements() {
+    std::vector<std::pair<std::string, Rect>> chosen;
+    for (const auto& it : m_layout.items()) {
+        const auto found = m_sites.find(it.id);
+        if (found == m_sites.end() || !found->second->alive()) continue;
+        const Site& s = *found->second;
+        const Rect r{s.left, s.top, s.width, s.height};
+        if (!(r == it.rect)) chosen.emplace_back(it.name, r);
+    }
+    for (const auto& [name, r] : chosen) m_layout.adopt(name, r);
 }
 
 std::string Designer::draw(const std::string& progId, float x0, float y0, float x1, float y1) {
@@ -197,6 +210,15 @@ std::string Designer::draw(const std::string& progId, float x0, float y0, float 
         throw;
     }
     return name;
+}
+
+void Designer::takeBack(unsigned long steps, bool wasModified) {
+    if (m_layout.stepCount() != steps) {
+        m_layout.undo();
+        m_layout.dropRedo();
+        if (!wasModified) m_layout.markSaved();
+    }
+    sync();
 }
 
 std::string colorText(std::uint32_t c) {

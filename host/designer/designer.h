@@ -63,11 +63,23 @@ public:
     std::string draw(const std::string& progId, float x0, float y0, float x1, float y1);
     // Makes the form's controls match the model; call after each model step.
     void sync();
-    // The model step then the sync, for callers that drive the model directly.
+    // Controls that set their own size have the last word: the model takes the placement the form's
+    // controls ended with (no step). Sync does it; call it again after the form has painted.
+    void adoptPlacements();
+    // The model step then the sync, for callers that drive the model directly. A step the form
+    // cannot follow (a control it refuses to create) is taken back, model and form alike, and the
+    // error thrown; it leaves nothing to redo.
     template <class Step>
     void apply(Step&& step) {
+        const unsigned long steps = m_layout.stepCount();
+        const bool wasModified = m_layout.modified();
         step(m_layout);
-        sync();
+        try {
+            sync();
+        } catch (...) {
+            takeBack(steps, wasModified);
+            throw;
+        }
     }
     void copy();   // the model's copy, with the copied controls' properties
     // The history, arranging steps and property changes alike.
@@ -95,6 +107,7 @@ public:
     bool modified() const { return m_layout.modified() || m_form->isDirty(); }
 
 private:
+    void takeBack(unsigned long steps, bool wasModified);
     void capture();
     const FormObject* persistedFor(const Item& it) const;
 

@@ -108,6 +108,7 @@ void Layout::origin(const Item& it, float& x, float& y) const {
 }
 
 void Layout::checkpoint(unsigned tag) {
+    ++m_steps;
     m_undo.push_back({m_items, m_selection, tag});
     if (m_undo.size() > kUndoDepth) m_undo.erase(m_undo.begin());
     m_redo.clear();
@@ -289,6 +290,25 @@ void Layout::sendToBack() {
     std::stable_partition(m_items.begin(), m_items.end(), [&](const Item& it) { return contains(m_selection, it.name); });
 }
 
+void Layout::adopt(const std::string& name, const Rect& r) {
+    if (Item* it = findMut(name)) it->rect = r;
+}
+
+void Layout::reorder(const std::vector<std::string>& names) {
+    std::vector<Item> sorted;
+    sorted.reserve(m_items.size());
+    for (const auto& n : names) {
+        auto at = std::find_if(m_items.begin(), m_items.end(), [&](const Item& it) { return sameName(it.name, n); });
+        if (at != m_items.end() && std::none_of(sorted.begin(), sorted.end(), [&](const Item& it) { return it.id == at->id; }))
+            sorted.push_back(*at);
+    }
+    for (const auto& it : m_items)
+        if (std::none_of(sorted.begin(), sorted.end(), [&](const Item& s) { return s.id == it.id; })) sorted.push_back(it);
+    if (sorted == m_items) return;
+    checkpoint();
+    m_items = std::move(sorted);
+}
+
 void Layout::alignLefts() {
     if (m_selection.size() < 2) return;
     checkpoint();
@@ -365,7 +385,9 @@ void Layout::paste() {
     std::vector<std::string> taken = names();
     std::vector<std::pair<std::string, std::string>> renamed;   // copied name -> pasted name
     auto baseOf = [](const std::string& n) {
+        // An element of a control array ("Shapes(1)") pastes as a control of its own: "Shapes1".
         std::size_t end = n.size();
+        if (const auto open = n.rfind('('); end > 0 && n.back() == ')' && open != std::string::npos && open > 0) end = open;
         while (end > 0 && std::isdigit(static_cast<unsigned char>(n[end - 1]))) --end;
         return end == 0 ? n : n.substr(0, end);
     };

@@ -102,11 +102,17 @@ public:
     void deleteSelection();
     void bringToFront();
     void sendToBack();
+    // The tab order (which is also the stacking and the order the form file keeps): the listed items
+    // first, in that order, the rest after them as they were. No step when nothing moves.
+    void reorder(const std::vector<std::string>& names);
     // Aligns the selection's left edges to the primary's; makes them the primary's size.
     void alignLefts();
     void makeSameSize();
     // Sets one item's rectangle (the property window's Left/Top/Width/Height); unsnapped.
     void setRect(const std::string& name, const Rect& r);
+    // Takes a rectangle an item's control chose for itself (a drop-down's height follows its font):
+    // no step and no change of the modified flag, since the control, not the person, made it.
+    void adopt(const std::string& name, const Rect& r);
     void rename(const std::string& from, const std::string& to);
 
     // --- clipboard ----------------------------------------------------------------------------------------------
@@ -128,6 +134,8 @@ public:
     void mark(unsigned tag);
     // Forgets what could be redone (a step that failed half way and was taken back).
     void dropRedo() { m_redo.clear(); }
+    // How many steps were ever made (counts on where the history's depth stops growing).
+    unsigned long stepCount() const { return m_steps; }
     // True after any change since the last markSaved.
     bool modified() const { return m_modified; }
     void markSaved() { m_modified = false; }
@@ -149,6 +157,7 @@ private:
     std::vector<Item> m_clipboard;
     int m_pasteCount = 0;
     unsigned m_nextId = 1;
+    unsigned long m_steps = 0;
     bool m_modified = false;
 };
 

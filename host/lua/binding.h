@@ -20,6 +20,10 @@ extern "C++" {
 #include "platform/com/dispatch.h"
 #include "platform/ui/modal_answer.h"
 
+namespace host::designer {
+class DesignerWindow;
+}
+
 namespace host::binding {
 
 using plat::com::DISPID;
@@ -155,6 +159,9 @@ std::map<std::string, plat::ModalValue> toDialogValues(lua_State* L, int index);
 void addAppInput(lua_State* L);     // lua_input.cpp: mouse, keys, characters, focus
 void addAppPrint(lua_State* L);     // lua_print.cpp: printers and metafile pictures
 void addAppDesigner(lua_State* L);  // lua_designer.cpp: app.designer(form), the form designer's seam
+// The designer window on a form file (formhost --design, app.designWindow), kept by the Lua state;
+// null (with why, file and line) when the host refuses the file or a window is open already.
+designer::DesignerWindow* openDesignerWindow(lua_State* L, const std::string& path, std::string& why);
 
 // Button captions of a message box type, in order, and the command id a caption stands for (0 when none).
 std::vector<std::string> buttonCaptions(plat::UINT type);

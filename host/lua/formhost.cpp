@@ -4,7 +4,8 @@
 //   formhost [--headless] [--registry FILE] --script FILE.lua [ARGS…]
 //
 // With a display (and without --headless) the form runs in a window until it is closed; headless it
-// runs for --run-for milliseconds of virtual time. Exit status: 0, the script's os.exit status, or 1
+// runs for --run-for milliseconds of virtual time. With --design the form opens in the designer
+// instead (a new form when the file does not exist), which runs until its window closes. Exit status: 0, the script's os.exit status, or 1
 // after an error (printed with a Lua traceback) and 2 for bad usage.
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host/designer/designer_window.h"
+#include "host/lua/binding.h"
 #include "host/lua/lua_host.h"
 #include "platform/gfx/image_png.h"
 #include "platform/sys/clock.h"
@@ -43,6 +46,27 @@ bool writePng(host::Form& form, const std::string& path) {
         return false;
     }
     return true;
+}
+
+// The designer on a form file (a new form when there is none) until its window closes; headless it
+// runs for --run-for milliseconds of virtual time. A form file the host refuses opens nothing.
+int runDesigner(host::LuaHost& lua, const std::string& path, bool headless, std::uint64_t runFor) {
+    std::string why;
+    host::designer::DesignerWindow* window = host::binding::openDesignerWindow(lua.state(), path, why);
+    if (!window) {
+        std::fprintf(stderr, "formhost: %s\n", why.c_str());
+        return 1;
+    }
+    if (headless) {
+        lua.advance(runFor);
+        return 0;
+    }
+    plat::MSG msg;
+    while (!window->closed() && plat::getMessage(msg) > 0) {
+        plat::translateMessage(msg);
+        plat::dispatchMessage(msg);
+    }
+    return 0;
 }
 
 } // namespace
@@ -106,6 +130,8 @@ int main(int argc, char** argv) {
         host::LuaHost lua({headless, design});
         if (!script.empty()) {
             status = lua.runScript(script, scriptArgs, beforeScript);
+        } else if (design) {
+            status = runDesigner(lua, form, headless, static_cast<std::uint64_t>(runFor));
         } else {
             plat::com::RefPtr<host::Form> f;
             if (!lua.loadForm(form, f)) return 1;

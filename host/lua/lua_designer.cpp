@@ -2,7 +2,10 @@
 // on first use, which puts the form in design mode) as a Lua object whose methods are the designer's
 // mouse, key and menu actions and whose queries give its toolbox, items and selection as Lua values.
 
+#include <memory>
+
 #include "host/designer/designer.h"
+#include "host/designer/designer_window.h"
 #include "host/designer/page_dialog.h"
 #include "host/designer/property_window.h"
 #include "host/lua/binding.h"
@@ -24,8 +27,10 @@ constexpr const char* kDesignerMeta = "quillon.designer";
 // address) so asking again gives the same one, and closing the Lua state releases them all.
 constexpr const char* kDesignersKey = "quillon.designers";
 
+// Shared with the designer window, which lets go of its designer when it opens another form; the form
+// is closed then, and a script still holding the old designer hears so.
 struct DesignerBox {
-    Designer* designer;
+    std::shared_ptr<Designer> designer;
     // The property window scripts work, in a frame of its own; made on first use.
     designer::PropertyWindow* grid = nullptr;
     plat::HWND gridFrame = 0;
@@ -38,6 +43,15 @@ void closeGrid(DesignerBox& box) {
     box.gridFrame = 0;
 }
 
+// The designer window of `--design` or app.designWindow, owned by a userdata in the registry so that
+// it goes (with its form) when the Lua state closes.
+constexpr const char* kWindowMeta = "quillon.designerwindow";
+constexpr const char* kWindowKey = "quillon.designerwindow.current";
+struct WindowBox {
+    designer::DesignerWindow* window;
+};
+designer::DesignerWindow* g_window = nullptr;
+
 Designer& checkDesigner(lua_State* L) {
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
     if (!box->designer || box->designer->form().isClosed()) luaL_error(L, "the designer's form is closed");
@@ -47,8 +61,7 @@ Designer& checkDesigner(lua_State* L) {
 int dGc(lua_State* L) {
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
     closeGrid(*box);
-    delete box->designer;
-    box->designer = nullptr;
+    box->~DesignerBox();
     return 0;
 }
 
@@ -274,6 +287,10 @@ int dSet(lua_State* L) {
 designer::PropertyWindow& checkGrid(lua_State* L) {
     Designer& d = checkDesigner(L);
     auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    // The designer window's own designer works the property window docked in it.
+    if (g_window && !g_window->closed() && g_window->designer() == box->designer && g_window->properties()) {
+        return *g_window->properties();
+    }
     if (!box->grid || !plat::isWindow(box->grid->hwnd())) {
         closeGrid(*box);
         box->gridFrame = designer::PropertyWindow::createFrame("Properties - " + d.form().name());
@@ -467,7 +484,22 @@ const luaL_Reg kDesignerMethods[] = {
     {nullptr, nullptr},
 };
 
+void pushDesigner(lua_State* L, std::shared_ptr<Designer> d);
+
+// The designer window's own designer is the one a script reaches for its form.
+std::shared_ptr<Designer> windowDesignerFor(const Form* form) {
+    if (!g_window || g_window->closed() || !g_window->designer()) return nullptr;
+    if (form && &g_window->designer()->form() != form) return nullptr;
+    return g_window->designer();
+}
+
 int appDesigner(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        auto d = windowDesignerFor(nullptr);
+        if (!d) return luaL_error(L, "no designer window is open");
+        lua_settop(L, 0);
+        pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(&d->form())));
+    }
     Form& form = checkForm(L, 1);
     if (form.isClosed()) luaL_argerror(L, 1, "the form is closed");
     lua_getfield(L, LUA_REGISTRYINDEX, kDesignersKey);
@@ -478,10 +510,25 @@ int appDesigner(lua_State* L) {
         lua_setfield(L, LUA_REGISTRYINDEX, kDesignersKey);
     }
     const int table = lua_gettop(L);
+    auto d = windowDesignerFor(&form);
     lua_rawgetp(L, table, &form);
-    if (!lua_isnil(L, -1)) return 1;
+    // A cached designer counts while it still holds this very form (a later form may reuse the
+    // address of a closed one) and is the window's own where the window designs the form.
+    if (auto* cached = static_cast<DesignerBox*>(luaL_testudata(L, -1, kDesignerMeta));
+        cached && cached->designer && !cached->designer->form().isClosed() && &cached->designer->form() == &form &&
+        (!d || d == cached->designer)) {
+        return 1;
+    }
     lua_pop(L, 1);
-    auto* box = new (lua_newuserdatauv(L, sizeof(DesignerBox), 0)) DesignerBox{nullptr};
+    pushDesigner(L, d ? d : std::make_shared<Designer>(RefPtr<Form>(&form)));
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, table, &form);
+    return 1;
+}
+
+void pushDesigner(lua_State* L, std::shared_ptr<Designer> d) {
+    auto* box = static_cast<DesignerBox*>(lua_newuserdatauv(L, sizeof(DesignerBox), 0));
+    new (box) DesignerBox{std::move(d)};
     if (luaL_newmetatable(L, kDesignerMeta)) {
         lua_newtable(L);
         luaL_setfuncs(L, kDesignerMethods, 0);
@@ -490,17 +537,199 @@ int appDesigner(lua_State* L) {
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    box->designer = new Designer(RefPtr<Form>(&form));
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, table, &form);
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// The designer window
+// ---------------------------------------------------------------------------------------------------
+
+designer::DesignerWindow& checkWindow(lua_State* L) {
+    auto* box = static_cast<WindowBox*>(luaL_checkudata(L, 1, kWindowMeta));
+    if (!box->window || box->window->closed()) luaL_error(L, "the designer window is closed");
+    return *box->window;
+}
+
+int wGc(lua_State* L) {
+    auto* box = static_cast<WindowBox*>(luaL_checkudata(L, 1, kWindowMeta));
+    if (g_window == box->window) g_window = nullptr;
+    delete std::exchange(box->window, nullptr);
+    return 0;
+}
+
+void setInt(lua_State* L, const char* k, lua_Integer v) {
+    lua_pushinteger(L, v);
+    lua_setfield(L, -2, k);
+}
+
+// w:windows() -> {main, pane, toolbox, properties, grid, form, tip}
+int wWindows(lua_State* L) {
+    auto& w = checkWindow(L);
+    lua_createtable(L, 0, 6);
+    setInt(L, "main", w.hwnd());
+    setInt(L, "pane", w.pane());
+    setInt(L, "toolbox", w.toolbox().hwnd());
+    setInt(L, "properties", w.propertyPane());
+    setInt(L, "grid", w.properties() ? w.properties()->hwnd() : 0);
+    setInt(L, "form", w.surface() ? w.surface()->formWindow() : 0);
+    setInt(L, "tip", plat::isWindowVisible(w.toolbox().tipWindow()) ? w.toolbox().tipWindow() : 0);
+    return 1;
+}
+
+// w:toolbox() -> the toolbox's buttons in order after the pointer: {progId, typeName, bitmap, left, top,
+// width, height} (client pixels of the toolbox window)
+int wToolbox(lua_State* L) {
+    auto& w = checkWindow(L);
+    const auto& tools = w.toolbox().tools();
+    lua_createtable(L, static_cast<int>(tools.size()), 0);
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const plat::Rect r = w.toolbox().buttonRect(tools[i].progId);
+        lua_createtable(L, 0, 7);
+        lua_pushstring(L, tools[i].progId.c_str());
+        lua_setfield(L, -2, "progId");
+        lua_pushstring(L, tools[i].typeName.c_str());
+        lua_setfield(L, -2, "typeName");
+        setInt(L, "bitmap", tools[i].toolboxBitmap);
+        setInt(L, "left", r.left);
+        setInt(L, "top", r.top);
+        setInt(L, "width", r.width());
+        setInt(L, "height", r.height());
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+// w:tool() -> the chosen tool's progId ("" for the pointer)
+int wTool(lua_State* L) {
+    lua_pushstring(L, checkWindow(L).toolbox().chosen().c_str());
+    return 1;
+}
+
+int wCursor(lua_State* L) {
+    auto& w = checkWindow(L);
+    lua_pushstring(L, w.surface() ? w.surface()->cursorName().c_str() : "Arrow");
+    return 1;
+}
+
+// w:command(label) runs a menu command by its label ("Save", "Align Lefts", "View Code")
+int wCommand(lua_State* L) {
+    auto& w = checkWindow(L);
+    const std::string name = luaL_checkstring(L, 2);
+    if (!w.command(name)) return luaL_argerror(L, 2, ("no menu command \"" + name + "\"").c_str());
+    if (g_host) g_host->pump();
+    return 0;
+}
+
+int wDesigner(lua_State* L) {
+    auto& w = checkWindow(L);
+    if (!w.designer()) return 0;
+    lua_settop(L, 0);
+    pushObject(L, RefPtr<IDispatch>(static_cast<IDispatch*>(&w.designer()->form())));
+    return appDesigner(L);
+}
+
+int wPath(lua_State* L) {
+    lua_pushstring(L, checkWindow(L).path().c_str());
+    return 1;
+}
+
+// w:open(path) -> true, or false and why (file and line); asks nothing about unsaved changes
+int wOpen(lua_State* L) {
+    auto& w = checkWindow(L);
+    std::string why;
+    const bool ok = w.open(luaL_checkstring(L, 2), why);
+    lua_pushboolean(L, ok);
+    if (ok) return 1;
+    lua_pushstring(L, why.c_str());
+    return 2;
+}
+
+// w:waitRun() -> the exit status of the form Run started (nil when none runs)
+int wWaitRun(lua_State* L) {
+    auto& w = checkWindow(L);
+    if (w.runProcess() <= 0) return 0;
+    lua_pushinteger(L, w.waitRun());
+    return 1;
+}
+
+// w:scroll() -> x, y, width, height: how far the pane is scrolled and how much of it shows (its
+// client area, without the bars), in pixels
+int wScroll(lua_State* L) {
+    auto& w = checkWindow(L);
+    const plat::Point p = w.surface() ? w.surface()->scrollPosition() : plat::Point{0, 0};
+    plat::Rect c;
+    plat::getClientRect(w.pane(), c);
+    lua_pushinteger(L, p.x);
+    lua_pushinteger(L, p.y);
+    lua_pushinteger(L, c.width());
+    lua_pushinteger(L, c.height());
+    return 4;
+}
+
+// w:modified(): unsaved changes, as the window asks about them
+int wModified(lua_State* L) {
+    lua_pushboolean(L, checkWindow(L).modified());
+    return 1;
+}
+
+int wClosed(lua_State* L) {
+    auto* box = static_cast<WindowBox*>(luaL_checkudata(L, 1, kWindowMeta));
+    lua_pushboolean(L, !box->window || box->window->closed());
+    return 1;
+}
+
+const luaL_Reg kWindowMethods[] = {
+    {"windows", guarded<wWindows>}, {"toolbox", guarded<wToolbox>}, {"tool", guarded<wTool>},
+    {"cursor", guarded<wCursor>}, {"command", guarded<wCommand>}, {"designer", guarded<wDesigner>},
+    {"path", guarded<wPath>}, {"open", guarded<wOpen>}, {"waitRun", guarded<wWaitRun>}, {"closed", guarded<wClosed>},
+    {"modified", guarded<wModified>}, {"scroll", guarded<wScroll>},
+    {nullptr, nullptr},
+};
+
+// app.designWindow(path) -> the designer window on a form file (a new form when there is none);
+// an error naming file and line when the host refuses the file.
+int appDesignWindow(lua_State* L) {
+    const std::string path = luaL_checkstring(L, 1);
+    std::string why;
+    if (!openDesignerWindow(L, path, why)) throw DispException(5, why);
+    lua_getfield(L, LUA_REGISTRYINDEX, kWindowKey);
     return 1;
 }
 
 } // namespace
 
+designer::DesignerWindow* openDesignerWindow(lua_State* L, const std::string& path, std::string& why) {
+    if (g_window && !g_window->closed()) {
+        why = "a designer window is open already";
+        return nullptr;
+    }
+    designer::DesignerWindow::Options options;
+    options.headless = g_host ? g_host->options().headless : true;
+    auto window = std::make_unique<designer::DesignerWindow>(options);
+    if (!window->open(path, why)) return nullptr;
+    auto* box = static_cast<WindowBox*>(lua_newuserdatauv(L, sizeof(WindowBox), 0));
+    box->window = nullptr;
+    if (luaL_newmetatable(L, kWindowMeta)) {
+        lua_newtable(L);
+        luaL_setfuncs(L, kWindowMethods, 0);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, wGc);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    box->window = window.release();
+    g_window = box->window;
+    // The registry keeps the newest window; an older, closed one is collected with its box.
+    lua_setfield(L, LUA_REGISTRYINDEX, kWindowKey);
+    if (g_host) g_host->pump();
+    return g_window;
+}
+
 void addAppDesigner(lua_State* L) {
     lua_pushcfunction(L, guarded<appDesigner>);
     lua_setfield(L, -2, "designer");
+    lua_pushcfunction(L, guarded<appDesignWindow>);
+    lua_setfield(L, -2, "designWindow");
 }
 
 } // namespace host::binding

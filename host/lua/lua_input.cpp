@@ -1,6 +1,6 @@
 // Simulated input from Lua (headless): app.mouse, app.key, app.char and app.focus aim at a control's
-// window; Shift, Ctrl and Alt are held as real key presses around the action, and what the input
-// causes is pumped before the call returns.
+// window (or any window by its handle); Shift, Ctrl and Alt are held as real key presses around the
+// action, and what the input causes is pumped before the call returns.
 
 #include "host/lua/binding.h"
 #include "platform/ui/backend/headless/headless.h"
@@ -14,7 +14,13 @@ using namespace plat::com;
 
 namespace {
 
+// A control, or a window by its handle (the designer's windows, dialogs: what app.windows lists).
 HWND controlWindow(lua_State* L, int idx) {
+    if (lua_isinteger(L, idx)) {
+        const auto h = static_cast<HWND>(lua_tointeger(L, idx));
+        if (!plat::isWindow(h)) throw DispException(5, "no window " + std::to_string(lua_tointeger(L, idx)));
+        return h;
+    }
     Site& s = checkControl(L, idx);
     const HWND w = s.window();
     if (!w) throw DispException(5, "\"" + s.key() + "\" has no window to receive input");

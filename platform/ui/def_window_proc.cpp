@@ -217,8 +217,9 @@ LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         // Alt alone (pressed and released with nothing between) or F10 selects the menu bar.
         g_altAlone = wParam == VK_MENU && !(lParam & (1 << 30));
-        if (wParam == VK_F1 + 3 && (lParam & (1 << 29)) && !(w.style & WS_CHILD)) // Alt+F4
-            sendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt+F4 closes the top-level window whichever of its controls has the focus.
+        if (wParam == VK_F1 + 3 && (lParam & (1 << 29)))
+            if (const HWND top = getAncestorTopLevel(hwnd)) sendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         if (wParam == VK_F1 + 9 && !(lParam & (1 << 29)))
             if (const HWND top = getAncestorTopLevel(hwnd)) sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;

@@ -513,6 +513,11 @@ void answerHeadless(HWND dlg)
 
 LRESULT dialogBox(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM initParam)
 {
+    return ui::runModalDialog(tpl, owner, std::move(proc), initParam, state().backend().interactive() && !modalHandler());
+}
+
+LRESULT ui::runModalDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM initParam, bool person)
+{
     // Modal from the first message on: endDialog may come from WM_INITDIALOG already.
     DLGPROC wrapped = std::move(proc);
     bool markedModal = false;
@@ -537,7 +542,6 @@ LRESULT dialogBox(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM in
         st->modal = true;
         st->proc = wrapped; // the marker has done its work
     }
-    const bool person = state().backend().interactive() && !modalHandler();
     if (st && !st->ended) {
         // Shown in both cases: an answering handler may look at it (windows, pixels, screenshots).
         showWindow(dlg, SW_SHOW);

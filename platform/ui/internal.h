@@ -4,6 +4,7 @@
 
 #include "platform/sys/keyboard_state.h"
 #include "platform/ui/backend/backend.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/region.h"
 #include "platform/ui/window.h"
@@ -298,5 +299,8 @@ LRESULT sendTo(Window& w, UINT msg, WPARAM wp, LPARAM lp);
 // WM_PARENTNOTIFY up the parent chain: creation and destruction carry the child's handle, button
 // presses the point in each parent's client coordinates.
 void notifyParents(HWND child, WORD event, const Point* screenPoint);
+// The modal run behind dialogBox: with `person`, the dialog's own loop waits for input; without, the
+// modal answer handler (or the default answer) ends it at once.
+LRESULT runModalDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM initParam, bool person);
 
 } // namespace plat::ui

@@ -3,14 +3,13 @@
 #include "platform/ui/message_box.h"
 
 #include "platform/gfx/font.h"
-#include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
-#include "platform/ui/frame_painter.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/static.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/internal.h"
-#include "platform/ui/keyboard.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/modal_answer.h"
-#include "platform/ui/vkeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,110 +52,66 @@ const char* labelOf(int id)
 }
 
 // ---- The box window ------------------------------------------------------------------------------
+//
+// A dialog of STATIC text and BUTTON children, so the dialog keys (Enter for the default button, Tab
+// and arrows between buttons, the buttons' access keys) work as in any dialog, and whoever looks at
+// the window tree sees the text and the buttons as windows.
 
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMargin = 12;
 constexpr int kGap = 6;
+constexpr int kTextId = 0xFFFF; // the text's item id, as the classic box numbers it
+constexpr int kMaxTextWidth = 400;
 
-struct BoxState {
+// The captions the buttons carry: the access keys the classic box gives them.
+const char* captionOf(int id)
+{
+    switch (id) {
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    default: return labelOf(id);
+    }
+}
+
+struct BoxSetup {
     std::string text;
     UINT type = 0;
     std::vector<int> buttons;
-    std::vector<Rect> buttonRects; // client coordinates
-    Rect textRect;
-    int focused = 0;               // index of the default / focused button
-    int pressed = -1;              // button held down with the mouse
-    int answer = 0;
+    int defaultButton = 0; // index into buttons
 };
 
-BoxState* g_box = nullptr; // one modal box at a time; nested boxes keep their own on the stack
-
-const Font& boxFont()
+// Measures the text with the dialog's font and lays the text, the buttons and the box around them.
+void layOutBox(HWND dlg, const BoxSetup& box, HWND owner)
 {
-    static const Font font([] {
-        LogFont lf;
-        lf.height = -11;
-        return lf;
-    }());
-    return font;
-}
-
-int hitButton(const BoxState& b, Point p)
-{
-    for (std::size_t i = 0; i < b.buttonRects.size(); ++i)
-        if (b.buttonRects[i].contains(p)) return static_cast<int>(i);
-    return -1;
-}
-
-void finish(HWND hwnd, int answer)
-{
-    if (!g_box || g_box->answer) return;
-    g_box->answer = answer;
-    showWindow(hwnd, SW_HIDE);
-}
-
-LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    BoxState* b = g_box;
-    if (!b) return defWindowProc(hwnd, msg, wParam, lParam);
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        beginPaint(hwnd, ps);
-        Dc& d = ps.hdc.dc();
-        auto font = d.select(boxFont());
-        d.setBkMode(TRANSPARENT);
-        d.setTextColor(sysColor(COLOR_WINDOWTEXT));
-        Rect r = b->textRect;
-        d.drawText(b->text, r, DT_WORDBREAK | DT_NOPREFIX);
-        for (std::size_t i = 0; i < b->buttons.size(); ++i) {
-            const Rect br = b->buttonRects[i];
-            const bool down = b->pressed == static_cast<int>(i);
-            FramePainter::buttonFace(ps.hdc, br, down);
-            if (static_cast<int>(i) == b->focused) {
-                // The default button's dark outline, as the classic look marks it.
-                ps.hdc.fillRect({br.left, br.top, br.right, br.top + 1}, 0);
-                ps.hdc.fillRect({br.left, br.bottom - 1, br.right, br.bottom}, 0);
-                ps.hdc.fillRect({br.left, br.top, br.left + 1, br.bottom}, 0);
-                ps.hdc.fillRect({br.right - 1, br.top, br.right, br.bottom}, 0);
-            }
-            Rect label = down ? br.offset(1, 1) : br;
-            d.setTextColor(sysColor(COLOR_BTNTEXT));
-            d.drawText(labelOf(b->buttons[i]), label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-        font.release();
-        endPaint(hwnd, ps);
-        return 0;
+    const auto* font = reinterpret_cast<const Font*>(sendMessage(dlg, WM_GETFONT));
+    Rect measured{0, 0, kMaxTextWidth, 0};
+    {
+        WindowDc dc = getDC(dlg);
+        if (font) dc.dc().selectObject(*font);
+        dc.dc().drawText(box.text, measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
-    case WM_LBUTTONDOWN:
-        b->pressed = hitButton(*b, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        if (b->pressed >= 0) {
-            setCapture(hwnd);
-            invalidateRect(hwnd, nullptr, false);
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        const int was = std::exchange(b->pressed, -1);
-        if (getCapture() == hwnd) releaseCapture();
-        invalidateRect(hwnd, nullptr, false);
-        if (was >= 0 && hitButton(*b, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == was)
-            finish(hwnd, b->buttons[static_cast<std::size_t>(was)]);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_SPACE) finish(hwnd, b->buttons[static_cast<std::size_t>(b->focused)]);
-        if (wParam == VK_ESCAPE) finish(hwnd, defaultMessageBoxAnswer(b->type));
-        if (wParam == VK_TAB || wParam == VK_RIGHT || wParam == VK_LEFT) {
-            const int n = static_cast<int>(b->buttons.size());
-            const bool back = wParam == VK_LEFT || (wParam == VK_TAB && (getKeyState(VK_SHIFT) & 0x8000));
-            b->focused = (b->focused + (back ? n - 1 : 1)) % n;
-            invalidateRect(hwnd, nullptr, false);
-        }
-        return 0;
-    case WM_CLOSE: finish(hwnd, defaultMessageBoxAnswer(b->type)); return 0;
-    default: return defWindowProc(hwnd, msg, wParam, lParam);
-    }
+    const int n = static_cast<int>(box.buttons.size());
+    const int buttonsWidth = n * kButtonWidth + (n - 1) * kGap;
+    const int clientW = std::max(measured.width(), buttonsWidth) + 2 * kMargin;
+    const int clientH = kMargin + measured.height() + kMargin + kButtonHeight + kMargin;
+    moveWindow(getDlgItem(dlg, kTextId), kMargin, kMargin, clientW - 2 * kMargin, measured.height(), false);
+    const int left = (clientW - buttonsWidth) / 2;
+    for (int i = 0; i < n; ++i)
+        moveWindow(getDlgItem(dlg, box.buttons[static_cast<std::size_t>(i)]), left + i * (kButtonWidth + kGap),
+                   clientH - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, false);
+    Rect wr, cr;
+    getWindowRect(dlg, wr);
+    getClientRect(dlg, cr);
+    const int w = clientW + wr.width() - cr.width();
+    const int h = clientH + wr.height() - cr.height();
+    Rect around{0, 0, getSystemMetrics(SM_CXSCREEN), getSystemMetrics(SM_CYSCREEN)};
+    if (owner && isWindow(owner)) getWindowRect(owner, around);
+    setWindowPos(dlg, HWND_TOPMOST, around.left + (around.width() - w) / 2, around.top + (around.height() - h) / 2, w,
+                 h, SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -200,80 +155,51 @@ int defaultMessageBoxAnswer(UINT type)
 
 int showMessageBoxWindow(HWND owner, std::string_view text, std::string_view caption, UINT type)
 {
-    static const bool registered = [] {
-        WNDCLASS wc;
-        wc.lpfnWndProc = &boxProc;
-        wc.hCursor = loadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = ClassBackground::systemColor(COLOR_BTNFACE);
-        wc.lpszClassName = "QuillonMessageBox";
-        return registerClass(wc) != 0;
-    }();
-    if (!registered) return defaultMessageBoxAnswer(type);
-
-    BoxState box;
+    BoxSetup box;
     box.text = std::string(text);
     box.type = type;
     box.buttons = buttonsOf(type);
-    box.focused = std::min<int>(static_cast<int>((type >> 8) & 0x0F), static_cast<int>(box.buttons.size()) - 1);
-    BoxState* outer = std::exchange(g_box, &box);
+    box.defaultButton = std::min<int>(static_cast<int>((type >> 8) & 0x0F), static_cast<int>(box.buttons.size()) - 1);
 
-    const bool disable = owner && isWindow(owner) && isWindowEnabled(owner);
-    if (disable) enableWindow(owner, false);
-    const HWND hwnd = createWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "QuillonMessageBox",
-                                     caption.empty() ? std::string_view("Error") : caption,
-                                     WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 100, owner);
-    int answer = defaultMessageBoxAnswer(type);
-    if (hwnd) {
-        // Measure the text in a box at most 400 pixels wide, then lay out buttons under it.
-        Rect measured{0, 0, 400, 0};
-        {
-            WindowDc dc = getDC(hwnd);
-            auto font = dc.dc().select(boxFont());
-            dc.dc().drawText(box.text, measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        }
-        const int n = static_cast<int>(box.buttons.size());
-        const int buttonsWidth = n * kButtonWidth + (n - 1) * kGap;
-        const int clientW = std::max(measured.width(), buttonsWidth) + 2 * kMargin;
-        const int clientH = kMargin + measured.height() + kMargin + kButtonHeight + kMargin;
-        box.textRect = Rect::fromSize({kMargin, kMargin}, {clientW - 2 * kMargin, measured.height()});
-        const int left = (clientW - buttonsWidth) / 2;
-        for (int i = 0; i < n; ++i)
-            box.buttonRects.push_back(Rect::fromSize({left + i * (kButtonWidth + kGap), clientH - kMargin - kButtonHeight},
-                                                     {kButtonWidth, kButtonHeight}));
-        Rect wr, cr;
-        getWindowRect(hwnd, wr);
-        getClientRect(hwnd, cr);
-        const int w = clientW + wr.width() - cr.width();
-        const int h = clientH + wr.height() - cr.height();
-        Rect around{0, 0, getSystemMetrics(SM_CXSCREEN), getSystemMetrics(SM_CYSCREEN)};
-        if (owner && isWindow(owner)) getWindowRect(owner, around);
-        setWindowPos(hwnd, HWND_TOPMOST, around.left + (around.width() - w) / 2, around.top + (around.height() - h) / 2, w, h,
-                     SWP_SHOWWINDOW);
-        setFocus(hwnd);
+    DialogTemplate tpl;
+    tpl.caption = std::string(caption.empty() ? std::string_view("Error") : caption);
+    tpl.exStyle = WS_EX_TOPMOST;
+    // Laid out in pixels once the font is known (layOutBox); the template only names the items.
+    tpl.cx = 100;
+    tpl.cy = 40;
+    tpl.items.push_back({"STATIC", box.text, kTextId, "text", SS_LEFT | SS_NOPREFIX, 0, 0, 1, 1});
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        DWORD style = WS_TABSTOP | (static_cast<int>(i) == box.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        if (i == 0) style |= WS_GROUP; // the arrows walk the buttons
+        tpl.items.push_back({"BUTTON", captionOf(box.buttons[i]), box.buttons[i], {}, style, 0, 0, 1, 1});
+    }
 
-        MSG msg;
-        bool quit = false;
-        int quitCode = 0;
-        while (!box.answer && isWindow(hwnd)) {
-            const int r = getMessage(msg);
-            if (r <= 0) {
-                quit = r == 0;
-                quitCode = static_cast<int>(msg.wParam);
-                break;
+    const int giveUp = defaultMessageBoxAnswer(type);
+    const LRESULT result = ui::runModalDialog(
+        tpl, owner,
+        [&box, owner, giveUp](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+            switch (msg) {
+            case WM_INITDIALOG: {
+                layOutBox(dlg, box, owner);
+                const int def = box.buttons[static_cast<std::size_t>(box.defaultButton)];
+                sendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(def));
+                setFocus(getDlgItem(dlg, def));
+                return FALSE; // the focus is set
             }
-            translateMessage(msg);
-            dispatchMessage(msg);
-        }
-        if (box.answer) answer = box.answer;
-        destroyWindow(hwnd);
-        if (quit) postQuitMessage(quitCode); // the caller's loop still has to see it
-    }
-    if (disable && isWindow(owner)) {
-        enableWindow(owner, true);
-        setActiveWindow(owner);
-    }
-    g_box = outer;
-    return answer;
+            case WM_COMMAND: {
+                const int id = LOWORD(static_cast<DWORD>(wParam));
+                // Escape and the close box mean IDCANCEL, which a box without Cancel reads as its
+                // "give up" answer.
+                if (isButtonOf(box.type, id)) endDialog(dlg, id);
+                else if (id == IDCANCEL) endDialog(dlg, giveUp);
+                return TRUE;
+            }
+            default: return FALSE;
+            }
+        },
+        0, true);
+    if (result == -1) return giveUp; // the box could not be made
+    return isButtonOf(type, static_cast<int>(result)) ? static_cast<int>(result) : giveUp;
 }
 
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type)

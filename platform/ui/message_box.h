@@ -53,9 +53,12 @@ int defaultMessageBoxAnswer(UINT type);
 // answers by default. An answer that is not one of the box's buttons is replaced by the default
 // answer. The owner is disabled while the box is up.
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
-// The box window itself with its modal loop: buttons by mouse, Enter for the default button
-// (MB_DEFBUTTONn), Escape and the close box for the box's "give up" answer. A WM_QUIT arriving
-// meanwhile ends the box with that answer and stays queued for the caller's loop.
+// The box window itself with its modal loop: a dialog ("#32770") of a STATIC text (id 0xFFFF) and one
+// BUTTON per answer (ids IDOK…IDNO), waiting for input even when nobody can give it (callers decide
+// whether to show it). Buttons by mouse or access key, Enter for the default button (MB_DEFBUTTONn,
+// which has the focus), Tab and arrows between buttons, Escape and the close box for the box's "give
+// up" answer. A WM_QUIT arriving meanwhile ends the box with that answer and stays queued for the
+// caller's loop.
 int showMessageBoxWindow(HWND owner, std::string_view text, std::string_view caption, UINT type);
 
 } // namespace plat

@@ -8,12 +8,14 @@
 #include "platform/ui/internal.h"
 
 #include "platform/sys/clock.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/vkeys.h"
 
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <functional>
+#include <utility>
 
 namespace plat {
 
@@ -34,6 +36,27 @@ DWORD now32()
 }
 
 void installStepper();
+
+// The idle handler and the thread whose loops call it.
+struct Idle {
+    IdleHandler handler;
+    std::thread::id thread;
+};
+
+Idle& idle()
+{
+    static Idle i;
+    return i;
+}
+
+// True when the handler ran and may have queued something.
+bool runIdleHandler()
+{
+    Idle& i = idle();
+    if (!i.handler || i.thread != std::this_thread::get_id()) return false;
+    const IdleHandler h = i.handler; // it may replace itself
+    return h();
+}
 
 struct StepperInstaller {
     StepperInstaller() { installStepper(); }
@@ -207,6 +230,13 @@ DWORD getCurrentThreadId()
 
 namespace ui {
 
+IdleHandler setIdleHandler(IdleHandler handler)
+{
+    Idle& i = idle();
+    i.thread = std::this_thread::get_id();
+    return std::exchange(i.handler, std::move(handler));
+}
+
 void processSentMessages()
 {
     UiState& s = state();
@@ -356,6 +386,8 @@ int getMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax)
             return msg.message == WM_QUIT ? 0 : 1;
         }
         flushSurfaces();
+        // Nothing left to hand out: the thread waits (or, on virtual time, skips to its next timer).
+        if (runIdleHandler()) continue;
         sys::Clock& clock = sys::Clock::instance();
         const std::uint64_t now = clock.now();
         int timeout = -1;

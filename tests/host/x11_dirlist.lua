@@ -34,13 +34,17 @@ d.Caption = "Folders"
 d.TextColor = 0
 d.BorderType = 3
 app.pump()
-local ink = 0
-for y = 2, 14 do
-  for x = 60, 200 do
-    if f:pixel(x, y) == 0 then ink = ink + 1 end
+local ink, face = 0, 0
+-- Sparse reads: each one asks the server for the form's pixels.
+for y = 3, 16 do
+  for x = 60, 200, 2 do
+    local p = f:pixel(x, y)
+    if (p & 0xFF) < 0x80 and (p >> 8 & 0xFF) < 0x80 and (p >> 16 & 0xFF) < 0x80 then ink = ink + 1 end
+    if p == 0x00E0E0E0 then face = face + 1 end
   end
 end
-check.eq(ink > 5, true, "the caption's text above the lines")
+check.eq(ink > 10, true, "the caption's text above the lines")
+check.eq(face > 100, true, "on the strip's FillColor face")
 
 log = {}
 d.Height = 3000

@@ -84,7 +84,7 @@ d.DividerStyle = 0
 local function inkOf(line, colour)
   local count, darkest = 0, 255
   for y = line * H + 2, line * H + H - 3 do
-    for x = 34, 100 do
+    for x = 34, 100, 2 do
       local p = f:pixel(x, y)
       if p == colour then count = count + 1 end
       if p ~= FILL then darkest = math.min(darkest, p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF) end
@@ -117,15 +117,15 @@ d.TextColor = 0
 d.BorderType = 3
 app.pump()
 local ink, faceSeen = 0, false
-for y = 2, 14 do
-  for x = 60, 140 do
+for y = 3, 16 do
+  for x = 60, 140, 2 do
     local p = f:pixel(x, y)
-    if p == 0 then ink = ink + 1 end
+    if (p & 0xFF) < 0x80 and (p >> 8 & 0xFF) < 0x80 and (p >> 16 & 0xFF) < 0x80 then ink = ink + 1 end
     if p == FILL then faceSeen = true end
   end
 end
 check.eq(faceSeen, true, "caption strip face")
-check.eq(ink > 5, true, "caption text")
+check.eq(ink > 10, true, "caption text")
 check.eq(d.Caption, "Folders", "Caption")
 d.Caption = ""
 check.eq(d.Caption, "Dir1", "an empty Caption shows the control's name")

@@ -1,6 +1,6 @@
 -- The directory list saved and loaded: every persisted property round trips, in exchange order; the
 -- loaded control builds its list on the stored Path; a stored Path that is gone still shows its
--- chain; design mode paints the lines in FillColor with a frame.
+-- chain; design mode refuses the run-time reads and paints the lines in FillColor with a frame.
 local here = arg[0]:match("^(.*/)")
 local check = dofile(here .. "support/check.lua")
 local fixture = dofile(here .. "support/dirlist_fixture.lua")
@@ -83,6 +83,10 @@ local designer = app.designer(designed)
 local name = designer:draw("KVGDIR.Kv3dDirCtrl.1", 0, 0, 3000, 2400)
 local c = designed:find(name)
 c.FillColor, c.BorderColor, c.BorderType = 0x00E0E0E0, 0x000000FF, 0
+for _, prop in ipairs{"ListCount", "ListIndex", "FoundIndex", "Screenupdate"} do
+  check.errorNumber(function() return c[prop] end, 394, prop .. " is a run-time read")
+end
+check.eq(c.Path ~= "", true, "Path reads at design time")
 designed:show()
 app.pump()
 check.eq(designed:pixel(c.Left // 15 + 150, c.Top // 15 + 5), 0x00E0E0E0, "design mode: FillColor")

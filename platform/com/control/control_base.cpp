@@ -83,7 +83,7 @@ void ControlBase::initNew() {
 void ControlBase::doPropExchange(PropExchange& px) {
     px.exchangeVersion(persistVersion());
     const ClassInfo& ci = classInfo();
-    auto has = [&](DISPID id) { return ci.findMember(id) != nullptr; };
+    auto has = [&](DISPID id) { return ci.findMember(id) != nullptr && !exchangesStockItself(id); };
     if (has(DISPID_BACKCOLOR)) px.pxColor("BackColor", m_backColor, ambientBackColor());
     if (has(DISPID_FORECOLOR)) px.pxColor("ForeColor", m_foreColor, ambientForeColor());
     if (has(DISPID_FONT)) {

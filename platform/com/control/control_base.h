@@ -205,6 +205,9 @@ protected:
     virtual void doPropExchange(PropExchange& px);
     // The version this control writes, and the conversion of data written by an older one.
     virtual std::uint32_t persistVersion() const { return kPersistVersion; }
+    // True for a stock property the control exchanges itself, in its own place of its order (the
+    // stock exchange then leaves it out, so the form file holds it once).
+    virtual bool exchangesStockItself(DISPID id) const { (void)id; return false; }
     virtual void convertVersion(PropExchange& px, std::uint32_t loadedVersion) { (void)px; (void)loadedVersion; }
     virtual void onAmbientPropertyChange(DISPID id);
     // --- window messages, cracked ------------------------------------------------------------------

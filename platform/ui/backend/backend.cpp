@@ -1,6 +1,7 @@
 #include "platform/ui/backend/backend.h"
 
 #include "platform/sys/clock.h"
+#include "platform/ui/driver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 namespace plat::ui {
 
 namespace {
+
+bool g_driven = false;
 
 // Headless runs on virtual time (deterministic renders and tests), a display on real time;
 // QUILLON_CLOCK=real|virtual overrides either.
@@ -23,6 +26,9 @@ std::unique_ptr<Backend> withClock(std::unique_ptr<Backend> backend)
 }
 
 } // namespace
+
+void setDrivenByTest(bool driven) { g_driven = driven; }
+bool drivenByTest() { return g_driven; }
 
 std::unique_ptr<Backend> createBackend()
 {

@@ -149,6 +149,22 @@ TEST(DesignerArrange, FormatCommands) {
     EXPECT_EQ(l.items().front().name, "Clock1");
 }
 
+TEST(DesignerArrange, TabOrderPutsListedFirstAndUndoes) {
+    Layout l = threeClocks();
+    l.markSaved();
+    l.reorder({"clock3", "Clock1", "NoSuch", "Clock3"});
+    std::vector<std::string> order;
+    for (const auto& it : l.items()) order.push_back(it.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Clock3", "Clock1", "Clock2"}));
+    EXPECT_TRUE(l.modified());
+    l.undo();
+    EXPECT_EQ(l.items().front().name, "Clock1");
+    // The same order again is no step.
+    const bool couldRedo = l.canRedo();
+    l.reorder({"Clock1", "Clock2", "Clock3"});
+    EXPECT_EQ(l.canRedo(), couldRedo);
+}
+
 TEST(DesignerClipboard, PasteOffsetsEachTimeAndMakesUniqueNames) {
     Layout l;
     l.draw("Q.Roll", "Roll", 0, 0, 2400, 2400, true);
@@ -175,6 +191,21 @@ TEST(DesignerClipboard, PasteOffsetsEachTimeAndMakesUniqueNames) {
     EXPECT_EQ(pasted->name, "Clock1");
     EXPECT_TRUE(pasted->container.empty());
     EXPECT_EQ(pasted->rect, (Rect{240, 240, 1080, 480}));
+}
+
+TEST(DesignerClipboard, ArrayElementPastesAsControlOfItsOwn) {
+    Layout l;
+    Item a;
+    a.name = "Shapes(1)";
+    a.progId = "Q.Shape";
+    a.rect = {0, 0, 600, 600};
+    l.load({a});
+    l.select({"Shapes(1)"});
+    const auto steps = l.stepCount();
+    l.copy();
+    l.paste();
+    EXPECT_EQ(l.selection(), (std::vector<std::string>{"Shapes1"}));
+    EXPECT_EQ(l.stepCount(), steps + 1);
 }
 
 TEST(DesignerHistory, UndoRedoEveryStepAndDeepHistory) {

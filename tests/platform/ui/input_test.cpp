@@ -224,6 +224,23 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateToCharacters)
     EXPECT_EQ(recordsOf(h, WM_MENUCHAR).at(0).wParam, static_cast<WPARAM>('f'));
 }
 
+TEST_F(Input, AltF4ClosesTheTopLevelWindowFromAnyControl)
+{
+    const HWND top = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND inner = child(child(top, {0, 0, 100, 100}), {0, 0, 50, 50});
+    setFocus(inner);
+    pump();
+    g_log.clear();
+    headless::keyDown(VK_MENU);
+    headless::keyPress(VK_F1 + 3);
+    headless::keyUp(VK_MENU);
+    pump();
+    const auto close = recordsOf(top, WM_SYSCOMMAND);
+    ASSERT_EQ(close.size(), 1u);
+    EXPECT_EQ(close[0].wParam, SC_CLOSE);
+    EXPECT_FALSE(isWindow(top));
+}
+
 TEST_F(Input, LockKeysToggleThroughKeyEventsAndKeyboardState)
 {
     const HWND h = topLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

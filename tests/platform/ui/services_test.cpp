@@ -2,6 +2,7 @@
 
 #include "ui_fixture.h"
 
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/system_bitmaps.h"
 
@@ -110,20 +111,16 @@ TEST_F(Services, MessageBoxWindowAnswersKeysAndClicks)
     headless::keyPress(VK_TAB);
     headless::keyPress(VK_SPACE);
     EXPECT_EQ(showMessageBoxWindow(0, "Abort?", "", MB_ABORTRETRYIGNORE), IDRETRY);
-    // A click on the first button: find the box and its button from its geometry once it is up.
-    HWND box = 0;
+    // A click on the first button, found as a child of the box once the box is up.
     setTimer(0, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
         killTimer(0, id);
-        const HWND b = findWindow("QuillonMessageBox", "");
-        Rect cr;
-        getClientRect(b, cr);
-        // Two buttons of 75 with a gap of 6, centred; the first one's middle:
-        const Point p{(cr.width() - 156) / 2 + 37, cr.height() - 12 - 11};
-        headless::click(b, p);
+        const HWND ok = getDlgItem(findWindow("#32770", "Error"), IDOK);
+        Rect r;
+        getClientRect(ok, r);
+        headless::click(ok, {r.width() / 2, r.height() / 2});
     });
     EXPECT_EQ(showMessageBoxWindow(owner, "Click?", "", MB_OKCANCEL), IDOK);
-    box = findWindow("QuillonMessageBox", "");
-    EXPECT_EQ(box, 0u) << "the box is gone";
+    EXPECT_EQ(findWindow("#32770", "Error"), 0u) << "the box is gone";
     // A quit request ends the box and stays for the caller.
     postQuitMessage(5);
     EXPECT_EQ(showMessageBoxWindow(owner, "Quit?", "", MB_YESNO), IDNO);

@@ -1,12 +1,15 @@
 #include "platform/ui/backend/headless/headless.h"
 
 #include "platform/gfx/image_png.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/keyboard.h"
 
 #include <cstdio>
-#include <fstream>
+#include <exception>
+#include <string_view>
+#include <vector>
 
 namespace plat::headless {
 
@@ -132,21 +135,13 @@ bool saveScreenshot(HWND hwnd, const std::string& path, std::string* error)
     }
     updateWindow(hwnd);
     const Surface s = capture(hwnd);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        if (error) *error = "cannot open " + path;
-        return false;
-    }
-    std::vector<std::uint8_t> bytes;
     try {
-        bytes = encodePng(s);
+        const std::vector<std::uint8_t> bytes = encodePng(s);
+        // Written beside and renamed over: a reader never sees half a picture, a failure keeps the old one.
+        sys::AtomicFile file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        file.commit();
     } catch (const std::exception& e) {
         if (error) *error = e.what();
-        return false;
-    }
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        if (error) *error = "cannot write " + path;
         return false;
     }
     return true;

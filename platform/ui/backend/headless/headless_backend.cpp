@@ -3,6 +3,8 @@
 
 #include "platform/ui/backend/backend.h"
 
+#include "platform/ui/driver.h"
+
 #include "platform/ui/vkeys.h"
 
 #include <chrono>
@@ -32,7 +34,8 @@ public:
     }
 
     std::string name() const override { return "headless"; }
-    bool interactive() const override { return false; }
+    // Nobody answers a box here, unless a test drives the program and plays the person.
+    bool interactive() const override { return drivenByTest(); }
     Size screenSize() const override { return m_screen; }
     int dpi() const override { return m_dpi; }
     void windowCreated(HWND, const Rect&, bool) override {}
