@@ -125,6 +125,11 @@ int main(int argc, char** argv) {
     // Headless runs on virtual time: timers and animations step exactly, nothing waits.
     if (headless) plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
 
+    // The modules beside this host are registered before anything is created: a class registered by
+    // another build (an older checkout, a copy in /tmp) would otherwise be loaded from there, and a
+    // module built against another version of the platform library crashes the host.
+    host::registerModules();
+
     int status = 0;
     {
         host::LuaHost lua({headless, design});

@@ -332,8 +332,12 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
     makeDirs(dirOf(m_path));
     FileLock lock(m_path + ".lock");
     RegistryData data = read();
+    const std::string before = data.serialize();
     change(data);
     const std::string text = data.serialize();
+    // Registering what is already registered (every host start does) writes nothing: no flush to
+    // wait for, and the file's time stays that of its last real change.
+    if (text == before) return;
     // Never write what could not be read back (an empty identifier, say): the change is refused and
     // the file stays as it was.
     (void)parseRegistry(text, m_path + " (after the change)");
