@@ -1,6 +1,7 @@
 #pragma once
 // The visual vocabulary shared by the controls' member tables: the enumerations of bevel style,
-// inner bevel style, border style, font style, wallpaper mode and appearance, under every name the
+// inner bevel style, border style, font style, wallpaper mode and appearance, the list controls'
+// divider style, scroll bars and case, under every name the
 // type libraries give them, with their values and help strings, and the default face colours.
 //
 // A control's member table points a property at one of these:
@@ -130,6 +131,31 @@ inline constexpr EnumValue kBevelStyleValues[] = {
     {"kvBevelStyleShadowedLeft", 4, "Shadowed left"},
 };
 inline constexpr EnumInfo kBevelStyle{"BevelStyleConstants", kBevelStyleValues};
+
+// The list controls' names (directory, file and drive lists).
+inline constexpr EnumValue kDividerStyleValues[] = {
+    {"kvDividerStyleNone", 0, "None"},
+    {"kvDividerStyleSingleBorderColor", 1, "Single (BorderColor)"},
+    {"kvDividerStyleSingleShadowColor", 2, "Single (ShadowColor)"},
+    {"kvDividerStyleLowered", 3, "Lowered"},
+    {"kvDividerStyleRaised", 4, "Raised"},
+};
+inline constexpr EnumInfo kDividerStyle{"DividerStyleConstants", kDividerStyleValues};
+
+inline constexpr EnumValue kScrollBarsValues[] = {
+    {"kvScrollBarsNone", 0, "None"},
+    {"kvScrollBarsVert", 1, "Vertical"},
+    {"kvScrollBarsHoriz", 2, "Horizontal"},
+    {"kvScrollBarsboth", 3, "Both"},
+};
+inline constexpr EnumInfo kScrollBars{"ScrollBarsConstants", kScrollBarsValues};
+
+inline constexpr EnumValue kCaseValues[] = {
+    {"kvCaseMixedCase", 0, "Mixed case"},
+    {"kvCaseLowerCase", 1, "Lower case"},
+    {"kvCaseUpperCase", 2, "Upper case"},
+};
+inline constexpr EnumInfo kCase{"CaseConstants", kCaseValues};
 
 // ---- default colours of the face properties --------------------------------------------------------
 

@@ -1,26 +1,19 @@
 // The file list's refill against `ls -l` on the same folders of 2,040 and 20,000 files.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/control_bench.h"
 #include "bench/ratio.h"
 #include "controls/filelist/filelist_ctrl.h"
-#include "platform/com/site.h"
 #include "platform/sys/clock.h"
-#include "platform/ui/reflect.h"
-#include "platform/ui/styles.h"
 #include "platform/ui/window.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,25 +26,8 @@ struct Folder {
 Folder g_small{{}, 2040}, g_large{{}, 20000};
 RefPtr<kvfilelist::CKvFileListCtrl> g_list;
 
-class RunSite : public Object<IControlSite> {
-public:
-    bool ambient(DISPID id, Variant& out) override
-    {
-        if (id != DISPID_AMBIENT_USERMODE && id != DISPID_AMBIENT_MESSAGEREFLECT) return false;
-        out = Variant(true);
-        return true;
-    }
-    RefPtr<IDispatch> extender() override { return nullptr; }
-    RefPtr<IUnknown> container() override { return nullptr; }
-    void invalidate(const plat::Rect*, bool) override {}
-    void onModalDialog(bool) override {}
-};
-
-plat::LRESULT containerProc(plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l)
-{
-    if (plat::LRESULT r = 0; plat::reflectMessage(h, m, w, l, r)) return r;
-    return plat::defWindowProc(h, m, w, l);
-}
+using bench::RunSite;
+using bench::runToDevNull;
 
 // Mixed names (upper and lower case, long and short, with and without extensions), sizes and modes.
 void makeFolder(const Folder& f)
@@ -71,29 +47,6 @@ void makeFolder(const Folder& f)
     }
 }
 
-bool runToDevNull(const std::vector<std::string>& args)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0) envp.push_back(*e);
-    }
-    std::string cLocale = "LC_ALL=C";
-    envp.push_back(cLocale.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void refillOn(benchmark::State& state, const Folder& f)
 {
     g_list->setPath(f.path);
@@ -106,16 +59,7 @@ void refillOn(benchmark::State& state, const Folder& f)
     state.SetItemsProcessed(state.iterations() * f.files);
 }
 
-void lsOn(benchmark::State& state, const Folder& f)
-{
-    for (auto _ : state) {
-        if (!runToDevNull({"ls", "-l", f.path})) {
-            state.SkipWithError("ls failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * f.files);
-}
+void lsOn(benchmark::State& state, const Folder& f) { bench::runPeer(state, {"ls", "-l", f.path}, f.files); }
 
 void BM_Refill2040(benchmark::State& state) { refillOn(state, g_small); }
 void BM_Ls2040(benchmark::State& state) { lsOn(state, g_small); }
@@ -133,20 +77,14 @@ int main(int argc, char** argv)
 {
     setenv("QUILLON_BACKEND", "headless", 0);
     plat::sys::Clock::instance().setMode(plat::sys::Clock::Mode::Virtual);
-    char base[] = "/tmp/bench_filelist-XXXXXX";
-    if (::mkdtemp(base) == nullptr) return 1;
-    g_small.path = std::string(base) + "/small";
-    g_large.path = std::string(base) + "/large";
-    std::filesystem::create_directories(g_small.path);
-    std::filesystem::create_directories(g_large.path);
+    const bench::ScratchFolders scratch("bench_filelist");
+    if (!scratch.ok) return 1;
+    g_small.path = scratch.small;
+    g_large.path = scratch.large;
     makeFolder(g_small);
     makeFolder(g_large);
 
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = &containerProc;
-    wc.lpszClassName = "BenchContainer";
-    plat::registerClass(wc);
-    const plat::HWND form = plat::createWindowEx(0, "BenchContainer", "Bench", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, 0, 0, 640, 480, 0);
+    const plat::HWND form = bench::makeForm();
     g_list = makeRef<kvfilelist::CKvFileListCtrl>();
     g_list->setClientSite(makeRef<RunSite>());
     g_list->initNew();
@@ -165,7 +103,6 @@ int main(int argc, char** argv)
     g_list->inPlaceDeactivate();
     g_list = nullptr;
     plat::destroyWindow(form);
-    std::filesystem::remove_all(base);
     if (printed == 0) {
         std::printf("RATIO filelist_refill unavailable\n");
         return 1;

@@ -1,8 +1,6 @@
 // Folder enumeration with attributes, sizes and times against `ls -l` on the same 10,000 files.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,9 +10,8 @@
 #include <vector>
 
 #include "bench/ratio.h"
+#include "bench/spawn.h"
 #include "platform/fs/find.h"
-
-extern char** environ;
 
 namespace {
 
@@ -62,27 +59,7 @@ long enumerate(const std::string& dir, FILE* out)
     return n;
 }
 
-bool runToDevNull(const std::vector<std::string>& args, const std::vector<std::string>& env)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0) envp.push_back(*e);
-    }
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using bench::runToDevNull;
 
 void BM_FindFirstNext(benchmark::State& state)
 {

@@ -26,35 +26,14 @@ constexpr EnumValue kBorderTypeValues[] = {
     {"kvBorderSizeableCaption", 4, "Sizeable with Caption"},
 };
 constexpr EnumInfo kBorderType{"BorderTypeConstants", kBorderTypeValues};
-constexpr EnumValue kDividerValues[] = {
-    {"kvDividerStyleNone", 0, "None"},
-    {"kvDividerStyleSingleBorderColor", 1, "Single (BorderColor)"},
-    {"kvDividerStyleSingleShadowColor", 2, "Single (ShadowColor)"},
-    {"kvDividerStyleLowered", 3, "Lowered"},
-    {"kvDividerStyleRaised", 4, "Raised"},
-};
-constexpr EnumInfo kDivider{"DividerStyleConstants", kDividerValues};
-constexpr EnumValue kScrollBarsValues[] = {
-    {"kvScrollBarsNone", 0, "None"},
-    {"kvScrollBarsVert", 1, "Vertical"},
-    {"kvScrollBarsHoriz", 2, "Horizontal"},
-    {"kvScrollBarsboth", 3, "Both"},
-};
-constexpr EnumInfo kScrollBars{"ScrollBarsConstants", kScrollBarsValues};
 constexpr EnumValue kMultiSelectValues[] = {
     {"kvSelectNone", 0, "None"},
     {"kvSelectSimple", 1, "Simple"},
     {"kvSelectExtended", 2, "Extended"},
 };
 constexpr EnumInfo kMultiSelect{"MultiSelectConstants", kMultiSelectValues};
-constexpr EnumValue kCaseValues[] = {
-    {"kvCaseMixedCase", 0, "Mixed case"},
-    {"kvCaseLowerCase", 1, "Lower case"},
-    {"kvCaseUpperCase", 2, "Upper case"},
-};
-constexpr EnumInfo kCase{"CaseConstants", kCaseValues};
 constexpr const EnumInfo* kEnums[] = {&kBorderType, &rt::vocab::kFontStyle, &rt::vocab::kWallpaper, &rt::vocab::kBevelStyleInner,
-                                      &kDivider, &kScrollBars, &kMultiSelect, &kCase, &frame::kMousePointer};
+                                      &rt::vocab::kDividerStyle, &rt::vocab::kScrollBars, &kMultiSelect, &rt::vocab::kCase, &frame::kMousePointer};
 
 constexpr ParamInfo kIndex[] = {{"iIndex", Type::Short}};
 constexpr ParamInfo kAddItemParams[] = {{"strItem", Type::String}, {"iIndex", Type::Variant, ParamOptional}};
@@ -78,9 +57,9 @@ constexpr MemberInfo kMembers[] = {
     Member::property("BevelSizeInner", d::BevelSizeInner, Type::Short, prop<&C::bevelSizeInner, &C::setBevelSizeInner>(), "Bevel width of the selected line."),
     Member::property("BorderType", d::BorderType, Type::Short, prop<&C::borderType, &C::setBorderType>(), "Border and caption of the control.", &kBorderType),
     color<C::kBorder>("BorderColor", d::BorderColor, "Shadow of the selected line's bevel."),
-    Member::property("Case", d::Case, Type::Short, prop<&C::caseMode, &C::setCaseMode>(), "Lines as listed, in lower case or in upper case.", &kCase),
+    Member::property("Case", d::Case, Type::Short, prop<&C::caseMode, &C::setCaseMode>(), "Lines as listed, in lower case or in upper case.", &rt::vocab::kCase),
     Member::property("ClearBox", d::ClearBox, Type::Short, prop<&C::clearBox, &C::setClearBox>(), "Setting any value empties the list and Path (run time)."),
-    Member::property("DividerStyle", d::DividerStyle, Type::Short, prop<&C::dividerStyle, &C::setDividerStyle>(), "Line between the lines.", &kDivider),
+    Member::property("DividerStyle", d::DividerStyle, Type::Short, prop<&C::dividerStyle, &C::setDividerStyle>(), "Line between the lines.", &rt::vocab::kDividerStyle),
     color<C::kFill>("FillColor", d::FillColor, "Background of the lines."),
     Member::property("FindString", d::FindString, Type::String, prop<&C::findString, &C::setFindString>(), "Finds the next line beginning with the text (write-only)."),
     Member::property("FindInstr", d::FindInstr, Type::String, prop<&C::findInstr, &C::setFindInstr>(), "Finds the next line containing the text (write-only)."),
@@ -93,7 +72,7 @@ constexpr MemberInfo kMembers[] = {
     Member::property("PictureHeight", d::PictureHeight, Type::Short, prop<&C::pictureHeight, &C::setPictureHeight>(), "Height of a line's picture; 0 makes it fill the line."),
     Member::property("PictureWidth", d::PictureWidth, Type::Short, prop<&C::pictureWidth, &C::setPictureWidth>(), "Width of a line's picture."),
     Member::property("Screenupdate", d::Screenupdate, Type::Bool, prop<&C::screenUpdate, &C::setScreenUpdate>(), "False suspends redrawing the list (run time)."),
-    Member::property("ScrollBars", d::ScrollBars, Type::Short, prop<&C::scrollBars, &C::setScrollBars>(), "Scroll bars of the list.", &kScrollBars),
+    Member::property("ScrollBars", d::ScrollBars, Type::Short, prop<&C::scrollBars, &C::setScrollBars>(), "Scroll bars of the list.", &rt::vocab::kScrollBars),
     Member::property("SelectedCount", d::SelectedCount, Type::Short, prop<&C::selectedCount, &C::setSelectedCount>(), "Number of selected lines (run time, read-only)."),
     color<C::kShadow>("ShadowColor", d::ShadowColor, "Shaded edges; face of the selected line."),
     Member::property("WallPaper", d::WallPaper, Type::Short, prop<&C::wallPaper, &C::setWallPaper>(), "How a picture that fills its line is laid.", &rt::vocab::kWallpaper),

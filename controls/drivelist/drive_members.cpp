@@ -18,29 +18,10 @@ using C = CKv3dDriveCtrl;
 
 constexpr TypeLibInfo kTypeLib{"KvgdrlLib", guid("{33DFC843-BECD-11CE-9BE9-00AA00575482}"), 1, 0, "Kv3dDrive control library"};
 
-constexpr EnumValue kDividerValues[] = {
-    {"kvDividerStyleNone", 0, "None"},
-    {"kvDividerStyleSingleBorderColor", 1, "Single (BorderColor)"},
-    {"kvDividerStyleSingleShadowColor", 2, "Single (ShadowColor)"},
-    {"kvDividerStyleLowered", 3, "Lowered"},
-    {"kvDividerStyleRaised", 4, "Raised"},
-};
-constexpr EnumInfo kDivider{"DividerStyleConstants", kDividerValues};
-constexpr EnumValue kScrollBarsValues[] = {
-    {"kvScrollBarsNone", 0, "None"},
-    {"kvScrollBarsVert", 1, "Vertical"},
-    {"kvScrollBarsHoriz", 2, "Horizontal"},
-    {"kvScrollBarsboth", 3, "Both"},
-};
-constexpr EnumInfo kScrollBars{"ScrollBarsConstants", kScrollBarsValues};
-constexpr EnumValue kCaseValues[] = {
-    {"kvCaseMixedCase", 0, "Mixed case"},
-    {"kvCaseLowerCase", 1, "Lower case"},
-    {"kvCaseUpperCase", 2, "Upper case"},
-};
-constexpr EnumInfo kCase{"CaseConstants", kCaseValues};
-constexpr const EnumInfo* kEnums[] = {&rt::vocab::kBorderStyle, &rt::vocab::kFontStyle, &rt::vocab::kWallpaper,
-                                      &rt::vocab::kBevelStyleInner, &kDivider, &kScrollBars, &kCase, &frame::kMousePointer};
+constexpr const EnumInfo* kEnums[] = {&rt::vocab::kBorderStyle,      &rt::vocab::kFontStyle,
+                                      &rt::vocab::kWallpaper,        &rt::vocab::kBevelStyleInner,
+                                      &rt::vocab::kDividerStyle,     &rt::vocab::kScrollBars,
+                                      &rt::vocab::kCase,             &frame::kMousePointer};
 
 constexpr ParamInfo kIndex[] = {{"index", Type::Short}};
 constexpr ParamInfo kAddItemParams[] = {{"AddItemString", Type::String}, {"index", Type::Variant, ParamOptional}};
@@ -70,8 +51,8 @@ constexpr MemberInfo kMembers[] = {
     Member::property("BorderStyle", d::BorderStyle, Type::Short, prop<&C::borderStyleOwn, &C::setBorderStyleOwn>(),
                      "Border of the selection field.", &rt::vocab::kBorderStyle),
     color<C::kBorder>("BorderColor", d::BorderColor, "Border line and single dividers."),
-    Member::property("Case", d::Case, Type::Short, prop<&C::caseMode, &C::setCaseMode>(), "Case of the lines' text.", &kCase),
-    Member::property("DividerStyle", d::DividerStyle, Type::Short, prop<&C::dividerStyle, &C::setDividerStyle>(), "Lines between items.", &kDivider),
+    Member::property("Case", d::Case, Type::Short, prop<&C::caseMode, &C::setCaseMode>(), "Case of the lines' text.", &rt::vocab::kCase),
+    Member::property("DividerStyle", d::DividerStyle, Type::Short, prop<&C::dividerStyle, &C::setDividerStyle>(), "Lines between items.", &rt::vocab::kDividerStyle),
     color<C::kFill>("FillColor", d::FillColor, "Background of the lines."),
     Member::property("FindString", d::FindString, Type::String, prop<&C::findString, &C::setFindString>(), "Finds the next line beginning with the text."),
     Member::property("FindInstr", d::FindInstr, Type::String, prop<&C::findInstr, &C::setFindInstr>(), "Finds the next line containing the text."),

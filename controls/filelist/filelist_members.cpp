@@ -18,33 +18,20 @@ using C = CKvFileListCtrl;
 
 constexpr TypeLibInfo kTypeLib{"Kvfl200Lib", guid("{6C26F263-CC1E-11CE-A0B7-00AA00575482}"), 1, 0, "KvFileList control library"};
 
-constexpr EnumValue kBevelInnerValues[] = {
-    {"kvBevelStyleInnerLowered", 0, "Lowered"},
-    {"kvBevelStyleInnerRaised", 1, "Raised"},
-};
-constexpr EnumInfo kBevelInner{"BevelStyleInnerConstants", kBevelInnerValues};
 constexpr EnumValue kWindowStyleValues[] = {
     {"kvWindowStyleNormal", 0, "Normal"},
     {"kvWindowStyleMinimized", 1, "Minimized"},
     {"kvWindowStyleMaximized", 2, "Maximized"},
 };
 constexpr EnumInfo kWindowStyle{"WindowStyleConstants", kWindowStyleValues};
-constexpr EnumValue kDividerValues[] = {
-    {"kvDividerStyleNone", 0, "None"},
-    {"kvDividerStyleSingleBorderColor", 1, "Single (BorderColor)"},
-    {"kvDividerStyleSingleShadowColor", 2, "Single (ShadowColor)"},
-    {"kvDividerStyleLowered", 3, "Lowered"},
-    {"kvDividerStyleRaised", 4, "Raised"},
-};
-constexpr EnumInfo kDivider{"DividerStyleConstants", kDividerValues};
 constexpr EnumValue kSortedValues[] = {
     {"kvSortNone", 0, "None"},          {"kvSortSorted", 1, "Sorted"},        {"kvSortFileName", 2, "FileName"},
     {"kvSortExtension", 3, "Extention"}, {"kvSortDateTime", 4, "Date/Time"},  {"kvSortSize", 5, "Size"},
     {"kvSortAttributes", 6, "Attributes"},
 };
 constexpr EnumInfo kSorted{"SortedStyleConstants", kSortedValues};
-constexpr const EnumInfo* kEnums[] = {&rt::vocab::kBorderStyle, &kBevelInner, &kWindowStyle, &rt::vocab::kFontStyle,
-                                      &kDivider, &kSorted, &frame::kMousePointer};
+constexpr const EnumInfo* kEnums[] = {&rt::vocab::kBorderStyle, &rt::vocab::kBevelStyleInnerTwo, &kWindowStyle, &rt::vocab::kFontStyle,
+                                      &rt::vocab::kDividerStyle, &kSorted, &frame::kMousePointer};
 
 constexpr ParamInfo kIndex[] = {{"index", Type::Short}};
 constexpr ParamInfo kAddItemParams[] = {{"szItem", Type::String}, {"index", Type::Short}};
@@ -113,7 +100,7 @@ constexpr MemberInfo kMembers[] = {
     Member::property("LastAdded", d::LastAdded, Type::Short, prop<&C::lastAdded, &C::setLastAdded>(), "Index of the line AddItem added last."),
     Member::property("FontStyle", d::FontStyle, Type::Short, prop<&C::fontStyle, &C::setFontStyle>(), "3-D look of the text.", &rt::vocab::kFontStyle),
     Member::property("BevelSizeInner", d::BevelSizeInner, Type::Short, prop<&C::bevelSizeInner, &C::setBevelSizeInner>(), "Bevel of the selected line and the title strip."),
-    Member::property("BevelStyleInner", d::BevelStyleInner, Type::Short, prop<&C::bevelStyleInner, &C::setBevelStyleInner>(), "Lowered or raised inner bevel.", &kBevelInner),
+    Member::property("BevelStyleInner", d::BevelStyleInner, Type::Short, prop<&C::bevelStyleInner, &C::setBevelStyleInner>(), "Lowered or raised inner bevel.", &rt::vocab::kBevelStyleInnerTwo),
     color<C::kLight>("LightColor", d::LightColor, "Lit edges."),
     color<C::kShadow>("ShadowColor", d::ShadowColor, "Shaded edges."),
     color<C::kBorder>("BorderColor", d::BorderColor, "Border lines and dividers."),
@@ -121,7 +108,7 @@ constexpr MemberInfo kMembers[] = {
     color<C::kText>("TextColor", d::TextColor, "Text of lines and title."),
     color<C::kHigh>("HighColor", d::HighColor, "Text of selected lines."),
     color<C::kSelected>("SelectedColor", d::SelectedColor, "Background of selected lines."),
-    Member::property("DividerStyle", d::DividerStyle, Type::Short, prop<&C::dividerStyle, &C::setDividerStyle>(), "Lines between items.", &kDivider),
+    Member::property("DividerStyle", d::DividerStyle, Type::Short, prop<&C::dividerStyle, &C::setDividerStyle>(), "Lines between items.", &rt::vocab::kDividerStyle),
     flag<d::VerticalDivider>("VerticalDivider", "Dividers between columns too."),
     frame::members::mouseIcon(d::MouseIcon),
     Member::property("BorderSave", d::BorderSave, Type::Short, prop<&C::borderSave, &C::setBorderSave>(), "Kept with the form only.", nullptr, MemberHidden),

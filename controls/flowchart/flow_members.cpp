@@ -233,6 +233,8 @@ constexpr ClassInfo kClass{
     .control = true,
     .pages = kPages,
     .help = "ZbFlowChart control: objects, connection points and lines edited with the mouse",
+    // The page class has a fixed identifier of its own, beside the control's.
+    .pageClsid = guid("{5C90BBC8-84F8-11D1-8D97-58A405C10000}"),
 };
 
 } // namespace

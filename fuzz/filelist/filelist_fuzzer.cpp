@@ -11,50 +11,19 @@
 
 #include "controls/filelist/filelist_ctrl.h"
 #include "controls/filelist/filelist_lines.h"
+#include "fuzz/control_host.h"
 #include "platform/com/picture_object.h"
 #include "platform/com/propbag.h"
-#include "platform/com/site.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/reflect.h"
-#include "platform/ui/styles.h"
 #include "platform/ui/window.h"
 
 namespace {
 
 using namespace plat::com;
 
-class RunSite : public Object<IControlSite> {
-public:
-    bool ambient(DISPID id, Variant& out) override
-    {
-        if (id != DISPID_AMBIENT_USERMODE && id != DISPID_AMBIENT_MESSAGEREFLECT) return false;
-        out = Variant(true);
-        return true;
-    }
-    RefPtr<IDispatch> extender() override { return nullptr; }
-    RefPtr<IUnknown> container() override { return nullptr; }
-    void invalidate(const plat::Rect*, bool) override {}
-    void onModalDialog(bool) override {}
-};
+using fuzz::RunSite;
 
-plat::LRESULT containerProc(plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l)
-{
-    if (plat::LRESULT r = 0; plat::reflectMessage(h, m, w, l, r)) return r;
-    return plat::defWindowProc(h, m, w, l);
-}
-
-plat::HWND parentWindow()
-{
-    static const plat::HWND parent = [] {
-        setenv("QUILLON_BACKEND", "headless", 0);
-        plat::WNDCLASS wc;
-        wc.lpfnWndProc = &containerProc;
-        wc.lpszClassName = "FileListFuzzParent";
-        plat::registerClass(wc);
-        return plat::createWindowEx(0, "FileListFuzzParent", "", plat::WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, 0, 0, nullptr);
-    }();
-    return parent;
-}
+plat::HWND parentWindow() { return fuzz::parentWindow("FileListFuzzParent"); }
 
 // A few entries of every kind, so a refill has something to list.
 const std::string& smallFolder()

@@ -16,6 +16,7 @@
 
 #include "platform/com/control/control_base.h"
 #include "platform/com/control/property_page.h"
+#include "platform/com/server.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/text.h"
@@ -190,6 +191,7 @@ struct PageRun {
     std::vector<int> pageOfItem;               // by item id - kFirstFieldId (labels and frames too)
     int current = 0;
     bool applied = false;
+    std::span<const com::PageInfo> pages;
     // Pages that are windows of the control's own, and where they go (dialog units).
     com::RefPtr<com::IPropertyPageWindows> windows;
     std::vector<std::pair<int, plat::Rect>> windowPages;
@@ -204,12 +206,20 @@ std::string valueText(PageRun& run, const com::MemberInfo& m) {
     return v.tryChangeType(com::VT_BSTR, s) >= 0 ? s.str() : std::string{};
 }
 
+// A check box stands for a Boolean, or for a number that is 0 or not.
+std::string checkedText(const com::MemberInfo& m, bool checked) {
+    if (m.type == com::Type::Bool) return checked ? "True" : "False";
+    return checked ? "1" : "0";
+}
+
 void showField(HWND dlg, PageRun& run, Field& f) {
     f.shown = valueText(run, *f.member);
+    // Any number but 0 ticks a numeric check box; it then reads back as 1.
+    if (f.kind == com::FieldKind::Check && f.member->type != com::Type::Bool && !f.shown.empty() && f.shown != "0") f.shown = "1";
     switch (f.kind) {
     case com::FieldKind::Edit: setDlgItemText(dlg, f.id, f.shown); break;
     case com::FieldKind::Check:
-        checkDlgButton(dlg, f.id, static_cast<UINT>(f.shown == "True" ? BST_CHECKED : BST_UNCHECKED));
+        checkDlgButton(dlg, f.id, static_cast<UINT>(checkedText(*f.member, true) == f.shown ? BST_CHECKED : BST_UNCHECKED));
         break;
     case com::FieldKind::ComboFromEnum: {
         const auto at = std::find(f.lines.begin(), f.lines.end(), f.shown);
@@ -224,7 +234,7 @@ void showField(HWND dlg, PageRun& run, Field& f) {
 std::optional<std::string> fieldText(HWND dlg, const Field& f) {
     switch (f.kind) {
     case com::FieldKind::Edit: return getDlgItemText(dlg, f.id);
-    case com::FieldKind::Check: return std::string(isDlgButtonChecked(dlg, f.id) == static_cast<UINT>(BST_CHECKED) ? "True" : "False");
+    case com::FieldKind::Check: return checkedText(*f.member, isDlgButtonChecked(dlg, f.id) == static_cast<UINT>(BST_CHECKED));
     case com::FieldKind::ComboFromEnum: {
         const auto sel = sendDlgItemMessage(dlg, f.id, CB_GETCURSEL);
         if (sel < 0 || sel >= static_cast<LRESULT>(f.lines.size())) return std::nullopt;
@@ -279,8 +289,8 @@ DialogTemplate buildTemplate(PageRun& run) {
     std::vector<DialogItem> items;
     int nextId = kFirstFieldId;
     std::vector<std::string> usedNames;
-    for (int p = 0; p < static_cast<int>(run.info->pages.size()); ++p) {
-        const auto& page = run.info->pages[p];
+    for (int p = 0; p < static_cast<int>(run.pages.size()); ++p) {
+        const auto& page = run.pages[p];
         int column = 0, y = kTop;
         std::string group;
         int groupTop = 0, groupId = 0;
@@ -370,14 +380,14 @@ DialogTemplate buildTemplate(PageRun& run) {
     }
     // The tabs must fit in one row: about 4 dialog units a character and a margin each.
     int tabsWidth = 12;
-    for (const auto& page : run.info->pages) tabsWidth += static_cast<int>(page.caption.size()) * 4 + 12;
+    for (const auto& page : run.pages) tabsWidth += static_cast<int>(page.caption.size()) * 4 + 12;
     const int width = std::max({widest * kColumn + 8, pageWidth, tabsWidth, 200});
     const int pageBottom = lowest + 4;
     t.cx = width;
     t.cy = pageBottom + 24;
     std::string captions;
-    for (const auto& page : run.info->pages) {
-        if (&page != &run.info->pages.front()) captions += '\n';
+    for (const auto& page : run.pages) {
+        if (&page != &run.pages.front()) captions += '\n';
         captions += page.caption;
     }
     t.items.push_back({std::string(kTabClass), captions, kTabsId, "", WS_TABSTOP, 4, 4, width - 8, 14});
@@ -404,13 +414,24 @@ std::vector<std::string> propertyPageCaptions(const Designer& designer, const st
 bool showPropertyPages(Designer& designer, const std::string& controlName, HWND owner) {
     Site* site = designer.siteOf(controlName);
     if (!site) throw ContainerError("no control \"" + controlName + "\" on the form");
-    PageRun run{designer, controlName, nullptr, {}, {}, {}, 0, false, {}, {}};
+    PageRun run{designer, controlName, nullptr, {}, {}, {}, 0, false, {}, {}, {}};
     run.info = site->control()->typeInfo();
     if (!run.info || run.info->pages.empty()) return false;
-    run.windows = com::queryInterface<com::IPropertyPageWindows>(site->control());
+    // The pages come from the class's property-page class as its module serves it; a module whose
+    // page class is not registered (registered by an older build) gives them from its table.
+    com::RefPtr<com::IDispatch> control(site->control());
+    com::RefPtr<com::IPropertyPage> page;
+    if (const auto pageClass = com::pageClassOf(*run.info)) {
+        com::RefPtr<com::IDispatch> object;
+        if (com::createObject(pageClass->clsid, object) >= 0) page = com::queryInterface<com::IPropertyPage>(object);
+        if (page && page->setObject(control) < 0) page = nullptr;
+    }
+    run.pages = page ? page->pages() : run.info->pages;
+    run.windows = page ? page->windows() : com::queryInterface<com::IPropertyPageWindows>(control);
+    if (run.pages.empty()) return false;
     if (!registerTabs()) throw ContainerError("cannot register the property pages' tab strip");
     const DialogTemplate tpl = buildTemplate(run);
-    run.pageItems.assign(run.info->pages.size(), {});
+    run.pageItems.assign(run.pages.size(), {});
     DLGPROC proc = [&run](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
         if (msg == WM_INITDIALOG) {
             for (std::size_t i = 0; i < run.pageOfItem.size(); ++i)

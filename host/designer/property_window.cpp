@@ -431,6 +431,8 @@ bool PropertyWindow::apply(int index, const std::string& text) {
     if (index < 0 || index >= static_cast<int>(m_rows.size())) return false;
     const PropertyRow row = m_rows[index].row;
     if (text == row.value) return true;
+    // The control may have gone (deleted, undone) while its editor was open: nothing to set.
+    if (!m_designer.siteOf(m_control)) return false;
     m_busy = true;
     const std::string error = m_designer.setProperty(m_control, row.name, text);
     m_busy = false;
@@ -444,7 +446,7 @@ bool PropertyWindow::apply(int index, const std::string& text) {
 }
 
 bool PropertyWindow::applyValue(int index, const com::Variant& value) {
-    if (index < 0 || index >= static_cast<int>(m_rows.size())) return false;
+    if (index < 0 || index >= static_cast<int>(m_rows.size()) || !m_designer.siteOf(m_control)) return false;
     m_busy = true;
     const std::string error = m_designer.setPropertyValue(m_control, m_rows[index].row.name, value);
     m_busy = false;

@@ -139,7 +139,7 @@ std::vector<std::string> FileDialogModel::files() const
     for (const auto& pattern : currentPatterns()) {
         for (auto& item : fs::dirListing(joinDos(m_folder, pattern), DDL_READWRITE).items) out.push_back(std::move(item));
     }
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return fs::compareNoCase(a, b) < 0; });
+    fs::sortNoCase(out);
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/com/control/property_page.h"
 #include "platform/res/module.h"
 #include "platform/res/resources.h"
 
@@ -12,14 +13,21 @@ ModuleObjectLock::~ModuleObjectLock() { --m_server.m_objects; }
 
 class ClassFactory final : public Object<IClassFactory> {
 public:
-    ClassFactory(ModuleServer& server, const ServerClass& cls) : m_server(server), m_class(cls) {}
+    // The class object of a class, or (pages) of the property-page class of a class.
+    ClassFactory(ModuleServer& server, const ServerClass& cls, bool pages = false) : m_server(server), m_class(cls), m_pages(pages) {}
     HRESULT createInstance(IUnknown* outer, const Guid& iid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
         IUnknown* obj = nullptr;
         try {
-            obj = m_class.create(m_server);
+            if (m_pages) {
+                RefPtr<IPropertyPage> page = createPropertyPage(*m_class.info, &m_server);
+                obj = page.get();
+                obj->addRef();
+            } else {
+                obj = m_class.create(m_server);
+            }
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }
@@ -39,6 +47,7 @@ public:
 private:
     ModuleServer& m_server;
     ServerClass m_class;
+    bool m_pages;
 };
 
 ModuleServer::ModuleServer(const TypeLibInfo& typeLib, std::initializer_list<ServerClass> classes)
@@ -86,6 +95,25 @@ HRESULT ModuleServer::registerServer() {
                     d.eraseProgId(c.viProgId);
                     d.progIds[c.viProgId] = c.clsid;
                 }
+                // The class's property-page class, served by this module too.
+                if (const auto page = pageClassOf(ci)) {
+                    ClassEntry p;
+                    p.clsid = page->clsid;
+                    p.path = path;
+                    p.progId = page->progId;
+                    p.viProgId = page->progId.substr(0, page->progId.rfind('.'));
+                    p.typeName = page->typeName;
+                    p.typeLib = m_typeLib.id;
+                    p.libMajor = m_typeLib.major;
+                    p.libMinor = m_typeLib.minor;
+                    d.classes[p.clsid] = p;
+                    d.eraseProgId(p.progId);
+                    d.progIds[p.progId] = p.clsid;
+                    if (p.viProgId != p.progId && !p.viProgId.empty()) {
+                        d.eraseProgId(p.viProgId);
+                        d.progIds[p.viProgId] = p.clsid;
+                    }
+                }
             }
         });
     } catch (const std::exception&) {
@@ -107,6 +135,10 @@ HRESULT ModuleServer::unregisterServer() {
                 d.classes.erase(sc.info->clsid);
                 d.servers.erase(sc.info->clsid);
                 std::erase_if(d.progIds, [&](const auto& e) { return e.second == sc.info->clsid; });
+                if (const auto page = pageClassOf(*sc.info)) {
+                    d.classes.erase(page->clsid);
+                    std::erase_if(d.progIds, [&](const auto& e) { return e.second == page->clsid; });
+                }
             }
         });
     } catch (const std::exception&) {
@@ -121,6 +153,12 @@ HRESULT ModuleServer::getClassObject(const Guid& clsid, const Guid& iid, void** 
     for (const auto& sc : m_classes) {
         if (sc.info->clsid == clsid) {
             auto factory = makeRef<ClassFactory>(*this, sc);
+            return factory->queryInterface(iid, out);
+        }
+    }
+    for (const auto& sc : m_classes) {
+        if (const auto page = pageClassOf(*sc.info); page && page->clsid == clsid) {
+            auto factory = makeRef<ClassFactory>(*this, sc, true);
             return factory->queryInterface(iid, out);
         }
     }

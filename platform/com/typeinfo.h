@@ -188,6 +188,9 @@ struct ClassInfo {
     bool control = false;
     std::span<const PageInfo> pages{};
     std::string_view help{};
+    // The identifier of the class's property-page class when the class fixes one; otherwise one is
+    // derived from the class's own (pageClassOf, platform/com/control/property_page.h).
+    Guid pageClsid{};
 
     const MemberInfo* findMember(DISPID id) const;
     const MemberInfo* findMember(std::string_view name) const;   // case-insensitive

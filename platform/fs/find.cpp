@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -43,20 +45,55 @@ bool isDriveRoot(const std::string& folder)
     return false;
 }
 
+void joinPath(const std::string& folder, std::string_view name, std::string& pathBuffer)
+{
+    pathBuffer.assign(folder);
+    if (pathBuffer.empty() || pathBuffer.back() != '/') pathBuffer.push_back('/');
+    pathBuffer.append(name);
+}
+
+// Reads an entry's user.DOSATTRIB: by the open folder where the kernel offers getxattrat (Linux 6.13
+// on), which spares walking the folder's own path again for every entry; else by the joined path.
+ssize_t readDosAttrib(int dirFd, const std::string& folder, const char* name, std::string& pathBuffer, char* value,
+                      std::size_t size)
+{
+    static std::atomic<bool> byFolder{true};
+    if (byFolder.load(std::memory_order_relaxed)) {
+        constexpr long kGetxattrat = 464; // the same number on every architecture
+        struct {
+            std::uint64_t value;
+            std::uint32_t size;
+            std::uint32_t flags;
+        } args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+        const long n = ::syscall(kGetxattrat, dirFd, name, 0, "user.DOSATTRIB", &args, sizeof args);
+        if (n >= 0) return static_cast<ssize_t>(n);
+        if (errno == ENOSYS) byFolder.store(false, std::memory_order_relaxed);
+        else if (errno != EPERM) return -1; // EPERM: a sandbox refusing the call; the path still serves
+    }
+    joinPath(folder, name, pathBuffer);
+    return ::getxattr(pathBuffer.c_str(), "user.DOSATTRIB", value, size);
+}
+
+// Folds a user.DOSATTRIB value, when the entry has one, into attributes made from its status. False
+// when the entry has gone since the folder was read.
+bool addDosAttrib(int dirFd, const std::string& folder, const char* name, std::string& pathBuffer, DWORD& attrib)
+{
+    char value[64];
+    const ssize_t n = readDosAttrib(dirFd, folder, name, pathBuffer, value, sizeof value);
+    if (n < 0) return errno != ENOENT;
+    DWORD dos = 0;
+    if (n > 0 && parseDosAttrib(std::string_view(value, static_cast<std::size_t>(n)), dos)) attrib = applyDosAttrib(attrib, dos);
+    return true;
+}
+
 // Status and attributes of one entry of an open folder; false for a dangling link or a loop.
 bool describe(int dirFd, const std::string& folder, std::string_view name, std::string& pathBuffer, FoundEntry& out)
 {
     struct stat st {};
     std::string nameText(name);
     if (::fstatat(dirFd, nameText.c_str(), &st, 0) != 0) return false;
-    pathBuffer.assign(folder);
-    if (pathBuffer.empty() || pathBuffer.back() != '/') pathBuffer.push_back('/');
-    pathBuffer.append(name);
     DWORD attrib = attributesFromStat(name, st);
-    char value[64];
-    const ssize_t n = ::getxattr(pathBuffer.c_str(), "user.DOSATTRIB", value, sizeof value);
-    DWORD dos = 0;
-    if (n > 0 && parseDosAttrib(std::string_view(value, static_cast<std::size_t>(n)), dos)) attrib = applyDosAttrib(attrib, dos);
+    addDosAttrib(dirFd, folder, nameText.c_str(), pathBuffer, attrib);
     out.name = std::move(nameText);
     out.attrib = attrib;
     out.size = static_cast<std::int64_t>(st.st_size);
@@ -66,6 +103,27 @@ bool describe(int dirFd, const std::string& folder, std::string_view name, std::
     return true;
 }
 
+// A subdirectory the folder types as one, for a caller that wants no status: its attributes
+// without a stat (the mode's read-only bit is not read). False when it has gone meanwhile.
+bool describeDirectory(int dirFd, const std::string& folder, const char* name, std::string& pathBuffer, FoundEntry& out)
+{
+    struct stat st {};
+    st.st_mode = S_IFDIR | S_IWUSR;
+    DWORD attrib = attributesFromStat(name, st);
+    if (!addDosAttrib(dirFd, folder, name, pathBuffer, attrib)) return false;
+    out.name.assign(name);
+    out.attrib = attrib;
+    out.size = out.timeWrite = out.timeAccess = out.timeCreate = 0;
+    return true;
+}
+
+// Whether the folder's own type of an entry rules out a directory (links and unknown types may
+// still name one).
+bool surelyNotDirectory(unsigned char type)
+{
+    return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
+}
+
 struct Search {
     std::string folder;
     std::string pattern;
@@ -73,6 +131,10 @@ struct Search {
     int stage = 0; // 0 ".", 1 "..", 2 the folder's own entries
     bool dots = true;
     std::string pathBuffer;
+    MatchNeeds needs;
+    // Subdirectories may be described without a stat: the caller wants no status and the folder
+    // may be searched (where it may not, no entry can be looked at, so none is listed).
+    bool skipStat = false;
     // Entries read ahead by a worker for a network folder; `next` indexes them.
     std::vector<FoundEntry> collected;
     std::size_t next = 0;
@@ -101,9 +163,22 @@ bool nextEntry(Search& s, FoundEntry& out)
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         if (!carriableName(name) || !matchWildcard(s.pattern, name)) continue;
-        if (describe(fd, s.folder, name, s.pathBuffer, out)) return true;
+        if (s.needs.directoriesOnly && surelyNotDirectory(e->d_type)) continue;
+        if (s.skipStat && e->d_type == DT_DIR) {
+            if (describeDirectory(fd, s.folder, e->d_name, s.pathBuffer, out)) return true;
+            continue;
+        }
+        if (!describe(fd, s.folder, name, s.pathBuffer, out)) continue;
+        if (s.needs.directoriesOnly && !(out.attrib & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        return true;
     }
     return false;
+}
+
+void openFolder(Search& s)
+{
+    s.dir = ::opendir(s.folder.c_str());
+    s.skipStat = s.dir && !s.needs.status && ::faccessat(AT_FDCWD, s.folder.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 // Splits "C:\dir\*.txt" into the native folder and the pattern; a path naming a folder
@@ -148,12 +223,14 @@ DWORD collectWithTimeout(Search& s)
     auto shared = std::make_shared<Shared>();
     const std::string folder = s.folder, pattern = s.pattern;
     const bool dots = s.dots;
-    std::thread([shared, folder, pattern, dots] {
+    const MatchNeeds needs = s.needs;
+    std::thread([shared, folder, pattern, dots, needs] {
         Search local;
         local.folder = folder;
         local.pattern = pattern;
         local.dots = dots;
-        local.dir = ::opendir(folder.c_str());
+        local.needs = needs;
+        openFolder(local);
         int error = local.dir ? 0 : errno;
         std::vector<FoundEntry> entries;
         FoundEntry e;
@@ -204,9 +281,10 @@ int failWith(int err, DWORD code)
     return -1;
 }
 
-DWORD openSearch(std::string_view spec, std::unique_ptr<Search>& out, FoundEntry& first)
+DWORD openSearch(std::string_view spec, std::unique_ptr<Search>& out, FoundEntry& first, const MatchNeeds& needs = {})
 {
     auto s = std::make_unique<Search>();
+    s->needs = needs;
     if (const DWORD e = splitSpec(spec, s->folder, s->pattern)) return e;
     s->dots = !isDriveRoot(s->folder);
     const MountTable mounts = MountTable::current();
@@ -214,7 +292,7 @@ DWORD openSearch(std::string_view spec, std::unique_ptr<Search>& out, FoundEntry
     if (mount && isNetworkFileSystem(mount->fsType)) {
         if (const DWORD e = collectWithTimeout(*s)) return e;
     } else {
-        s->dir = ::opendir(s->folder.c_str());
+        openFolder(*s);
         if (!s->dir) return errorFromErrno(errno, true);
     }
     if (!nextEntry(*s, first)) return ERROR_FILE_NOT_FOUND;
@@ -268,11 +346,11 @@ int _findclose(std::intptr_t handle)
 }
 
 // Visits every entry a wildcard path matches, without handles (the listing and the benchmark's peers use it).
-DWORD forEachMatch(std::string_view spec, const std::function<void(const FoundEntry&)>& visit)
+DWORD forEachMatch(std::string_view spec, const std::function<void(const FoundEntry&)>& visit, const MatchNeeds& needs)
 {
     std::unique_ptr<Search> s;
     FoundEntry e;
-    const DWORD code = openSearch(spec, s, e);
+    const DWORD code = openSearch(spec, s, e, needs);
     if (code == ERROR_FILE_NOT_FOUND) return 0;
     if (code != 0) return code;
     do {

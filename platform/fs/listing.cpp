@@ -53,13 +53,21 @@ DirListing dirListing(std::string_view spec, UINT flags)
                 search += "*.*";
             }
         }
-        out.error = forEachMatch(search, [&](const FoundEntry& e) {
-            if (e.attrib & FILE_ATTRIBUTE_DIRECTORY) {
-                if (wantedDirectory(e.name, e.attrib, flags)) out.items.push_back("[" + e.name + "]");
-            } else if (wantedFile(e.attrib, flags)) {
-                out.items.push_back(e.name);
-            }
-        });
+        // Asked for folders alone, the walk skips what the folder types as a file and stats no
+        // folder: a folder's read-only bit, size and times decide nothing here.
+        MatchNeeds needs;
+        needs.directoriesOnly = (flags & DDL_EXCLUSIVE) && !(flags & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE));
+        needs.status = !needs.directoriesOnly;
+        out.error = forEachMatch(
+            search,
+            [&](const FoundEntry& e) {
+                if (e.attrib & FILE_ATTRIBUTE_DIRECTORY) {
+                    if (wantedDirectory(e.name, e.attrib, flags)) out.items.push_back("[" + e.name + "]");
+                } else if (wantedFile(e.attrib, flags)) {
+                    out.items.push_back(e.name);
+                }
+            },
+            needs);
         if (out.error != 0) out.items.clear();
     }
     if (flags & DDL_DRIVES) {
@@ -67,8 +75,7 @@ DirListing dirListing(std::string_view spec, UINT flags)
             out.items.push_back(std::string("[-") + static_cast<char>(d.letter - 'A' + 'a') + "-]");
         }
     }
-    std::sort(out.items.begin(), out.items.end(),
-              [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    sortNoCase(out.items);
     return out;
 }
 

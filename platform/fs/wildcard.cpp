@@ -1,5 +1,7 @@
 #include "platform/fs/wildcard.h"
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace plat::fs {
@@ -168,6 +170,26 @@ bool equalNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() == b.size() && a == b) return true;
     return foldedPoints(a) == foldedPoints(b);
+}
+
+void sortNoCase(std::vector<std::string>& texts)
+{
+    std::vector<std::vector<char32_t>> keys;
+    keys.reserve(texts.size());
+    for (const std::string& t : texts) keys.push_back(foldedPoints(t));
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // The same order as compareNoCase: folded code points, a prefix first, then the bytes.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto& ka = keys[a];
+        const auto& kb = keys[b];
+        if (ka != kb) return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
+        return texts[a] < texts[b];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t i : order) sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
 }
 
 bool isValidUtf8(std::string_view text)

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::fs {
 
@@ -21,6 +22,8 @@ std::string foldCase(std::string_view text);
 // <0, 0, >0 comparing the folded texts; names equal but for case compare by their bytes.
 int compareNoCase(std::string_view a, std::string_view b);
 bool equalNoCase(std::string_view a, std::string_view b);
+// Sorts into compareNoCase order, folding each text once rather than at every comparison.
+void sortNoCase(std::vector<std::string>& texts);
 bool isValidUtf8(std::string_view text);
 
 } // namespace plat::fs

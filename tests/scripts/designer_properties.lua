@@ -224,6 +224,19 @@ d:gridKey(0x0D)
 check.eq(#boxes, counted + 1, "a refused value typed and entered shows its error")
 check.eq(tonumber(gridRow("Top").value), clock.Top, "the old value stays")
 
+-- A control deleted while its row's editor holds typed text: the text goes with it, quietly.
+local gone = d:draw(CLOCK, 3000, 3000)
+d:propertyWindow(gone)
+d:gridMouse("click", 4, gridRow("Tag").top + 4)
+d:gridMouse("click", nameWidth + 6, gridRow("Tag").top + 4)
+d:gridType("unsaved")
+d:select{gone}
+d:key("Delete")
+local boxesBefore = #boxes
+check.eq(pcall(d.propertyWindow, d, ""), true, "showing nothing after the delete raises nothing")
+check.eq(#d:gridRows(), 0, "and shows no rows")
+check.eq(#boxes, boxesBefore, "and no box")
+
 -- Every class of the toolbox: its rows show and its pages open (and cancel) without a fault.
 local all = app.form{name = "All", width = 12000, height = 9000}
 local da = app.designer(all)

@@ -1,4 +1,8 @@
 #pragma once
+// Property pages. A control class with pages has a property-page class that its module registers and
+// serves (ModuleServer): the page object it makes is given the control and offers the class's page
+// model; a frame (the designer's page dialog) builds a tab per page from it.
+//
 // Property pages a control draws itself. A class declares its pages in its member table (PageInfo);
 // the frame that shows them (the designer's page dialog) builds a page from its fields. A page that
 // declares no fields is a window of the control's own: the frame asks the control for it through
@@ -11,7 +15,12 @@
 //   closePageWindows()   the frame ends     forgets the windows (the frame destroys its children)
 
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 
+#include "platform/com/dispatch.h"
+#include "platform/com/typeinfo.h"
 #include "platform/com/unknown.h"
 #include "platform/gfx/geometry.h"
 #include "platform/types.h"
@@ -29,5 +38,36 @@ public:
 protected:
     ~IPropertyPageWindows() = default;
 };
+
+// What a property-page class makes: the pages of one control class, for one control of it.
+class IPropertyPage : public IUnknown {
+public:
+    static constexpr Guid IID = guid("{3A6F0C53-8E1B-4D27-9B40-6C2D5E7F1A93}");
+    // The control the pages show; E_INVALIDARG for a control of another class (or none).
+    virtual HRESULT setObject(RefPtr<IDispatch> control) = 0;
+    // The class's page model: a caption and fields per page; empty before setObject.
+    virtual std::span<const PageInfo> pages() const = 0;
+    // The control's own windows for pages without fields, null when it draws none.
+    virtual RefPtr<IPropertyPageWindows> windows() const = 0;
+
+protected:
+    ~IPropertyPage() = default;
+};
+
+// The property-page class of a control class: its identifier (the class's pageClsid, else a
+// name-based one derived from the class identifier), its programmatic identifier (the class's with
+// "PropPage" in place of "Ctrl": "LIB.NamePropPage.1") and type name ("Name Property Page"). Nothing
+// for a class without pages or whose programmatic identifier has no "Ctrl" part.
+struct PageClass {
+    Guid clsid;
+    std::string progId;
+    std::string typeName;
+};
+std::optional<PageClass> pageClassOf(const ClassInfo& cls);
+
+class ModuleServer;
+// A page object of a control class; what the property-page class's class object makes (counted as
+// one of the server's live objects when a server is given).
+RefPtr<IPropertyPage> createPropertyPage(const ClassInfo& cls, ModuleServer* server = nullptr);
 
 } // namespace plat::com

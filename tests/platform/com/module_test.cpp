@@ -10,6 +10,7 @@
 
 #include "fake_site.h"
 #include "platform/com/control/control_base.h"
+#include "platform/com/control/property_page.h"
 #include "platform/com/server.h"
 #include "platform/com/typedoc.h"
 #include "platform/gfx/dc.h"
@@ -354,4 +355,40 @@ TEST_F(ModuleTest, ReferenceDocumentationComesFromTheTable) {
          }) {
         EXPECT_NE(doc.find(expected), std::string::npos) << expected << "\n" << doc;
     }
+}
+
+// The property-page class: registered and unregistered with the control, served by the module, and
+// making page objects that give a control of the class its pages and no other control any.
+TEST_F(ModuleTest, PropertyPageClassIsRegisteredAndServed) {
+    RefPtr<IDispatch> ctl = createObject(kProgId);
+    const auto pageClass = pageClassOf(*ctl->typeInfo());
+    ASSERT_TRUE(pageClass.has_value());
+    EXPECT_EQ(pageClass->progId, "QTESTCTL.TestCtlPropPage.1");
+    EXPECT_NE(pageClass->clsid, kClsid);
+    EXPECT_EQ(pageClassOf(*ctl->typeInfo())->clsid, pageClass->clsid) << "the same class, the same page class";
+    const RegistryData d = Registry().read();
+    ASSERT_EQ(d.classes.count(pageClass->clsid), 1u);
+    const ClassEntry& e = d.classes.at(pageClass->clsid);
+    EXPECT_FALSE(e.control);
+    EXPECT_EQ(e.path, plat::res::moduleFileName(m_module));
+    EXPECT_TRUE(e.typeName.ends_with(" Property Page")) << e.typeName;
+    EXPECT_EQ(d.clsidFromProgId("QTESTCTL.TestCtlPropPage"), pageClass->clsid);
+
+    RefPtr<IDispatch> object = createObject("QTESTCTL.TestCtlPropPage.1");
+    auto page = queryInterface<IPropertyPage>(object);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->pages().empty()) << "no pages before it has a control";
+    EXPECT_EQ(page->setObject(RefPtr<IDispatch>(object.get())), E_INVALIDARG) << "a page object is no control of the class";
+    EXPECT_EQ(page->setObject(nullptr), E_INVALIDARG);
+    ASSERT_EQ(page->setObject(ctl), S_OK);
+    ASSERT_EQ(page->pages().size(), ctl->typeInfo()->pages.size());
+    EXPECT_EQ(page->pages()[0].caption, "General");
+    EXPECT_EQ(entry<DllCanUnloadNowFn>("DllCanUnloadNow")(), S_FALSE);
+    page = nullptr;
+    object = nullptr;
+    ctl = nullptr;
+    EXPECT_EQ(entry<DllCanUnloadNowFn>("DllCanUnloadNow")(), S_OK) << "page objects count as the module's objects";
+
+    ASSERT_EQ(entry<DllRegisterServerFn>("DllUnregisterServer")(), S_OK);
+    EXPECT_TRUE(Registry().read().empty()) << "the page class goes with the control";
 }

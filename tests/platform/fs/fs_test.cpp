@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -66,6 +67,16 @@ TEST(Wildcards, DosRulesIgnoringCase)
         {"a*b*c*d*e*f*g", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto& c : cases) EXPECT_EQ(matchWildcard(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+}
+
+TEST(Wildcards, SortNoCaseKeepsTheComparisonOrder)
+{
+    std::vector<std::string> texts = {"b", "B", "[Zeta]", "a.txt", "A.TXT", "Ärger", "ärger", "zz", "\xff", "\xc3",
+                                      "[-c-]", "[..]", "abc", "ab", "", "Привет", "привет", "z"};
+    auto expected = texts;
+    std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    sortNoCase(texts);
+    EXPECT_EQ(texts, expected);
 }
 
 TEST(Attributes, DosAttribHexValueAddsBitsAndDecidesArchive)
@@ -189,6 +200,61 @@ TEST_F(FsTree, ListingFollowsTheDdlFlags)
     const auto missing = dirListing("D:\\missing\\*.*", DDL_DIRECTORY);
     EXPECT_EQ(missing.error, ERROR_PATH_NOT_FOUND);
     EXPECT_TRUE(missing.items.empty());
+}
+
+// A folders-only listing skips files by the folder's own entry types and stats no folder; it must
+// still follow links to folders, pass over dangling ones and loops, honour user.DOSATTRIB and give
+// exactly what the full walk gives.
+TEST_F(FsTree, FoldersOnlyListingMatchesTheFullWalk)
+{
+    namespace sfs = std::filesystem;
+    sfs::create_symlink("Sub", root + "/to-sub");
+    sfs::create_symlink("readme", root + "/to-file");
+    sfs::create_directory(root + "/.dotdir");
+    sfs::create_directory(root + "/ro-dir");
+    ::chmod((root + "/ro-dir").c_str(), 0555);
+    sfs::create_directory(root + "/secret");
+    sfs::create_directory(root + "/sys-dir");
+    const bool xattrs = ::setxattr((root + "/secret").c_str(), "user.DOSATTRIB", "0x12", 4, 0) == 0 &&
+                        ::setxattr((root + "/sys-dir").c_str(), "user.DOSATTRIB", "0x14", 4, 0) == 0;
+    using Items = std::vector<std::string>;
+    Items expected = {"[Case]", "[case]", "[my.dir]", "[ro-dir]", "[Sub]", "[to-sub]"};
+    if (!xattrs) {
+        expected.insert(expected.end(), {"[secret]", "[sys-dir]"});
+        sortNoCase(expected);
+    }
+    const auto listing = dirListing("D:\\*.*", DDL_DIRECTORY | DDL_EXCLUSIVE);
+    EXPECT_EQ(listing.error, 0u);
+    EXPECT_EQ(listing.items, expected);
+    // The same folders as a walk that stats every entry.
+    Items walked;
+    for (const auto& f : findAll("D:\\*.*")) {
+        if ((f.attrib & _A_SUBDIR) && f.name != "." && !(f.attrib & (_A_HIDDEN | _A_SYSTEM))) walked.push_back("[" + f.name + "]");
+    }
+    sortNoCase(walked);
+    EXPECT_EQ(walked, expected);
+    ::chmod((root + "/ro-dir").c_str(), 0755);
+}
+
+// A folder that may be read but not searched: no entry in it can be looked at, so a folders-only
+// listing gives none of them, as the full walk does.
+TEST_F(FsTree, FolderWithoutSearchRightListsNoFolders)
+{
+    std::filesystem::create_directories(root + "/nosearch/inner");
+    ::chmod(root.c_str(), 0755);
+    ::chmod((root + "/nosearch").c_str(), 0444);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+        const auto folders = dirListing("D:\\nosearch\\*.*", DDL_DIRECTORY | DDL_EXCLUSIVE);
+        const auto all = dirListing("D:\\nosearch\\*.*", DDL_DIRECTORY);
+        ::_exit(folders.error == 0 && folders.items.empty() && all.items.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::chmod((root + "/nosearch").c_str(), 0700);
 }
 
 TEST_F(FsTree, UnreadableFolderListsNothing)
