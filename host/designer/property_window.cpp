@@ -172,7 +172,14 @@ void PropertyWindow::reload() {
             m_rows.push_back(std::move(r));
         }
     } else {
+        // Nothing selected: the form's own rows.
         m_control.clear();
+        for (auto& p : m_designer.properties({})) {
+            GridRow r;
+            r.kind = editorFor(p);
+            r.row = std::move(p);
+            m_rows.push_back(std::move(r));
+        }
     }
     if (m_selected >= static_cast<int>(m_rows.size())) m_selected = -1;
     layoutScroll();
@@ -431,8 +438,12 @@ bool PropertyWindow::apply(int index, const std::string& text) {
     if (index < 0 || index >= static_cast<int>(m_rows.size())) return false;
     const PropertyRow row = m_rows[index].row;
     if (text == row.value) return true;
-    // The control may have gone (deleted, undone) while its editor was open: nothing to set.
-    if (!m_designer.siteOf(m_control)) return false;
+    // The control may have gone (deleted, undone) while its editor was open: nothing to set. ""
+    // is the form, which stays.
+    if (!m_control.empty() && !m_designer.siteOf(m_control)) return false;
+    // Name, and Index in a control array, give the control another key: the rows follow it.
+    const Item* item = m_control.empty() ? nullptr : m_designer.layout().find(m_control);
+    const unsigned id = item ? item->id : 0;
     m_busy = true;
     const std::string error = m_designer.setProperty(m_control, row.name, text);
     m_busy = false;
@@ -440,13 +451,14 @@ bool PropertyWindow::apply(int index, const std::string& text) {
         refused(error);
         return false;
     }
-    if (lower(row.name) == "name") m_control = text;
+    for (const auto& it : m_designer.layout().items())
+        if (id && it.id == id) m_control = it.name;
     changed();
     return true;
 }
 
 bool PropertyWindow::applyValue(int index, const com::Variant& value) {
-    if (index < 0 || index >= static_cast<int>(m_rows.size()) || !m_designer.siteOf(m_control)) return false;
+    if (index < 0 || index >= static_cast<int>(m_rows.size()) || (!m_control.empty() && !m_designer.siteOf(m_control))) return false;
     m_busy = true;
     const std::string error = m_designer.setPropertyValue(m_control, m_rows[index].row.name, value);
     m_busy = false;
@@ -542,10 +554,12 @@ bool PropertyWindow::pressButton(int index) {
     if (index < 0 || index >= static_cast<int>(m_rows.size())) return false;
     selectRow(index);
     const GridRow g = m_rows[index];
-    Site* site = m_designer.siteOf(m_control);
-    if (!site) return false;
+    // "" is the form: its Font row has the button, and it has no about box or pages.
+    Site* site = m_control.empty() ? nullptr : m_designer.siteOf(m_control);
+    if (!m_control.empty() && !site) return false;
     switch (g.kind) {
     case EditorKind::About: {
+        if (!site) return false;
         com::ExcepInfo ex;
         m_busy = true;
         const auto hr = site->control()->invoke(kAboutId, com::DISPATCH_METHOD, {}, nullptr, &ex);

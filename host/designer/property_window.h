@@ -37,7 +37,7 @@ public:
     PropertyWindow& operator=(const PropertyWindow&) = delete;
 
     plat::HWND hwnd() const { return m_hwnd; }
-    // Whose rows the grid shows ("" = nothing selected).
+    // Whose rows the grid shows ("" = nothing selected: the form's own rows).
     void show(const std::string& controlName);
     // Values changed elsewhere (move, undo, …): re-reads the rows, keeping the selected row.
     void refresh();

@@ -40,7 +40,12 @@ local path, code, mark = check.scratch("built.frm"), check.scratch("built.lua"),
 os.remove(path)
 os.remove(code)
 os.remove(mark)
-app.onDialog(function() return "OK" end)
+-- Boxes are answered OK; the font dialog with `fontAnswer`'s fields.
+local fontAnswer
+app.onDialog(function(title)
+  if title == "Font" and fontAnswer then return "OK", fontAnswer end
+  return "OK"
+end)
 
 local w = app.designWindow(path)
 local d, win = w:designer(), w:windows()
@@ -69,20 +74,36 @@ end
 check.eq(rows(d, "").ClientWidth, "4800", "the width stayed")
 check.eq(d:modified(), false, "refusals change nothing")
 
--- Set, undone and redone in the one history.
-check.eq(d:set("", "Caption", "Built by hand"), true, "Caption")
-check.eq(d:set("", "ClientWidth", "6000"), true, "ClientWidth")
+-- The property window shows the form's rows while nothing is selected and sets them: each one a
+-- step of the one history, undone and redone with the window's keys.
+local function gridValue(name)
+  for _, g in ipairs(d:gridRows()) do
+    if g.name == name then return g.value end
+  end
+end
+local listed = {}
+for _, g in ipairs(d:gridRows()) do listed[#listed + 1] = g.name end
+check.eq(table.concat(listed, " "), order, "the grid lists the form's rows")
+check.eq(d:gridSet("ClientWidth", "0"), false, "a width of 0 is refused in the grid")
+check.eq(gridValue("ClientWidth"), "4800", "the grid shows the old width")
+check.eq(d:gridSet("Caption", "Built by hand"), true, "Caption through the grid")
+check.eq(d:gridSet("ClientWidth", "6000"), true, "ClientWidth through the grid")
 check.eq(d:set("", "BackColor", "&H00C0FFC0&"), true, "BackColor")
 check.eq(form.Caption .. " " .. size(form), "Built by hand 6000 3600", "the form took them")
-d:undo()
-d:undo()
+app.key(win.form, "press", "Z", CTRL)
+app.key(win.form, "press", "Z", CTRL)
 check.eq(size(form), "4800 3600", "undo puts the width back")
+check.eq(gridValue("ClientWidth"), "4800", "and the grid shows it")
 check.eq(rows(d, "").BackColor, "&H8000000F&", "and the colour before it")
-d:undo()
-check.eq(form.Caption, "built", "and the caption")
-d:redo()
-d:redo()
-d:redo()
+app.key(win.form, "press", "Z", CTRL)
+check.eq(form.Caption .. "|" .. gridValue("Caption"), "built|built", "and the caption")
+app.key(win.form, "press", "Y", CTRL)
+app.key(win.form, "press", "Y", CTRL)
+app.key(win.form, "press", "Y", CTRL)
+check.eq(gridValue("Caption"), "Built by hand", "redone, as the grid shows")
+fontAnswer = {Font = "DejaVu Serif", Size = "12"}
+check.eq(d:gridPress("Font"), true, "the form's font from the font dialog")
+check.eq(form.Font.Name .. " " .. string.format("%g", form.Font.Size), "DejaVu Serif 12", "the form took it")
 check.eq(form.Caption .. " " .. size(form) .. " " .. rows(d, "").BackColor, "Built by hand 6000 3600 &H00C0FFC0&", "redone")
 
 -- A maximised form stays so in the file, however it is sized while designed.
@@ -113,7 +134,9 @@ check.eq(d:set("KvClock2", "Index", "0"), true, "another array's element")
 local ok, why = d:set("KvClock2(0)", "Name", "Clocks")
 check.eq(ok, false, "its index is taken in Clocks")
 check.contains(why, "Clocks(0) is already used", "and says so")
-check.eq(d:set("KvClock2(0)", "Index", "1"), true, "Index 1")
+d:propertyWindow("KvClock2(0)")
+check.eq(d:gridSet("Index", "1"), true, "Index 1 through the grid")
+check.eq(gridValue("Name") .. " " .. gridValue("Index"), "KvClock2 1", "the grid follows the element's new key")
 check.eq(d:set("KvClock2(1)", "Name", "Clocks"), true, "now it joins Clocks")
 check.eq(names(d), "Clocks(0) Clocks(1)", "a two-element array")
 r = rows(d, "Clocks(1)")
@@ -160,6 +183,7 @@ for _, line in ipairs({
   "Begin Quillon.Form Built\n", 'Caption = "Built by hand"\n', "ClientWidth = 6600\n", "ClientHeight = 3840\n",
   "BackColor = &HC0FFC0&\n", "WindowState = 2\n", "Begin KVCL200.KvClockCtrl.1 Clocks\n", "Index = 0\n", "Index = 1\n",
 }) do check.contains(text, line, "the saved file") end
+check.contains(text:sub(1, text:find("Begin KVCL200") - 1), 'Name = "DejaVu Serif"', "the form's own font block")
 check.eq(w:modified(), false, "saved")
 
 check.eq(w:open(check.scratch("other.frm")), true, "another form")

@@ -234,7 +234,7 @@ d:select{gone}
 d:key("Delete")
 local boxesBefore = #boxes
 check.eq(pcall(d.propertyWindow, d, ""), true, "showing nothing after the delete raises nothing")
-check.eq(#d:gridRows(), 0, "and shows no rows")
+check.eq(d:gridRows()[1].name .. " " .. d:gridRows()[1].value, "Name Props", "and shows the form's own rows")
 check.eq(#boxes, boxesBefore, "and no box")
 
 -- Every class of the toolbox: its rows show and its pages open (and cancel) without a fault.
