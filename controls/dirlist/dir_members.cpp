@@ -131,8 +131,8 @@ constexpr PageField kBevelFields[] = {
     {"BorderType", d::BorderType, FieldKind::ComboFromEnum, {}},
 };
 constexpr PageInfo kPages[] = {
-    {"General", kGeneralFields},
-    {"Bevels and Borders", kBevelFields},
+    {"General", kGeneralFields, "Kvgdir32.CKv3dDirPropPage1"},
+    {"Bevels and Borders", kBevelFields, "Kvgdir32.CKv3dDirPropPage2"},
 };
 
 constexpr ClassInfo kClass{

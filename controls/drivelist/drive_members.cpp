@@ -127,9 +127,9 @@ constexpr PageField kDriveFields[] = {
     {"Transparent", d::Transparent, FieldKind::Check, {}},
 };
 constexpr PageInfo kPages[] = {
-    {"General", kGeneralFields},
-    {"Bevels and Borders", kBevelFields},
-    {"Drive", kDriveFields},
+    {"General", kGeneralFields, "KVGDRL.Kv3dDrivePropPage.1"},
+    {"Bevels and Borders", kBevelFields, "Kvgdrl32.CKv3dDrivePropPage1"},
+    {"Drive", kDriveFields, "Kvgdrl32.CKv3dDrivePropPage2"},
 };
 
 constexpr ClassInfo kClass{

@@ -183,9 +183,9 @@ constexpr PageField kBevelFields[] = {
     {"BevelSizeInner", d::BevelSizeInner, FieldKind::Edit, {}},
 };
 constexpr PageInfo kPages[] = {
-    {"General", kGeneralFields},
-    {"File", kFileFields},
-    {"Bevel and Border", kBevelFields},
+    {"General", kGeneralFields, "KVFL200.KvFileListPropPage.1"},
+    {"File", kFileFields, "Kvfl2032.CFilePropPage"},
+    {"Bevel and Border", kBevelFields, "Kvfl2032.CBevelPropPage"},
 };
 
 constexpr ClassInfo kClass{

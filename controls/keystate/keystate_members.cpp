@@ -107,7 +107,10 @@ constexpr PageField kBevelFields[] = {
     {"BevelStyle", d::BevelStyle, FieldKind::ComboFromEnum, {}},
     {"BorderStyle", d::BorderStyle, FieldKind::ComboFromEnum, {}},
 };
-constexpr PageInfo kPages[] = {{"General", kGeneralFields}, {"Bevels and Borders", kBevelFields}};
+constexpr PageInfo kPages[] = {
+    {"General", kGeneralFields, "KVGKEY.KvgkeyPropPage.1"},
+    {"Bevels and Borders", kBevelFields, "Kvgkey32.CKvgkeyPropPage2"},
+};
 
 constexpr ClassInfo kClass{
     .name = "Kv3dKeyStat",

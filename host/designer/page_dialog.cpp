@@ -191,7 +191,7 @@ struct PageRun {
     std::vector<int> pageOfItem;               // by item id - kFirstFieldId (labels and frames too)
     int current = 0;
     bool applied = false;
-    std::span<const com::PageInfo> pages;
+    std::vector<com::PageInfo> pages;   // in the class's table order (the windows' page numbers)
     // Pages that are windows of the control's own, and where they go (dialog units).
     com::RefPtr<com::IPropertyPageWindows> windows;
     std::vector<std::pair<int, plat::Rect>> windowPages;
@@ -417,17 +417,19 @@ bool showPropertyPages(Designer& designer, const std::string& controlName, HWND 
     PageRun run{designer, controlName, nullptr, {}, {}, {}, 0, false, {}, {}, {}};
     run.info = site->control()->typeInfo();
     if (!run.info || run.info->pages.empty()) return false;
-    // The pages come from the class's property-page class as its module serves it; a module whose
-    // page class is not registered (registered by an older build) gives them from its table.
+    // The pages come from the class's property-page classes as its module serves them, each in its
+    // place in the class's table; a page whose class is not registered (a module registered by an
+    // older build) comes from the table.
     com::RefPtr<com::IDispatch> control(site->control());
-    com::RefPtr<com::IPropertyPage> page;
-    if (const auto pageClass = com::pageClassOf(*run.info)) {
+    run.pages.assign(run.info->pages.begin(), run.info->pages.end());
+    for (const auto& pageClass : com::pageClassesOf(*run.info)) {
         com::RefPtr<com::IDispatch> object;
-        if (com::createObject(pageClass->clsid, object) >= 0) page = com::queryInterface<com::IPropertyPage>(object);
-        if (page && page->setObject(control) < 0) page = nullptr;
+        com::RefPtr<com::IPropertyPage> page;
+        if (com::createObject(pageClass.clsid, object) >= 0) page = com::queryInterface<com::IPropertyPage>(object);
+        if (!page || page->setObject(control) < 0 || page->pages().size() != pageClass.pages.size()) continue;
+        for (std::size_t k = 0; k < pageClass.pages.size(); ++k) run.pages[pageClass.pages[k]] = page->pages()[k];
     }
-    run.pages = page ? page->pages() : run.info->pages;
-    run.windows = page ? page->windows() : com::queryInterface<com::IPropertyPageWindows>(control);
+    run.windows = com::queryInterface<com::IPropertyPageWindows>(control);
     if (run.pages.empty()) return false;
     if (!registerTabs()) throw ContainerError("cannot register the property pages' tab strip");
     const DialogTemplate tpl = buildTemplate(run);

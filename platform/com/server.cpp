@@ -13,8 +13,9 @@ ModuleObjectLock::~ModuleObjectLock() { --m_server.m_objects; }
 
 class ClassFactory final : public Object<IClassFactory> {
 public:
-    // The class object of a class, or (pages) of the property-page class of a class.
-    ClassFactory(ModuleServer& server, const ServerClass& cls, bool pages = false) : m_server(server), m_class(cls), m_pages(pages) {}
+    // The class object of a class, or (pages) of one property-page class of a class.
+    ClassFactory(ModuleServer& server, const ServerClass& cls, std::optional<PageClass> pages = std::nullopt)
+        : m_server(server), m_class(cls), m_pages(std::move(pages)) {}
     HRESULT createInstance(IUnknown* outer, const Guid& iid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
@@ -22,7 +23,7 @@ public:
         IUnknown* obj = nullptr;
         try {
             if (m_pages) {
-                RefPtr<IPropertyPage> page = createPropertyPage(*m_class.info, &m_server);
+                RefPtr<IPropertyPage> page = createPropertyPage(*m_class.info, *m_pages, &m_server);
                 obj = page.get();
                 obj->addRef();
             } else {
@@ -47,7 +48,7 @@ public:
 private:
     ModuleServer& m_server;
     ServerClass m_class;
-    bool m_pages;
+    std::optional<PageClass> m_pages;
 };
 
 ModuleServer::ModuleServer(const TypeLibInfo& typeLib, std::initializer_list<ServerClass> classes)
@@ -95,14 +96,14 @@ HRESULT ModuleServer::registerServer() {
                     d.eraseProgId(c.viProgId);
                     d.progIds[c.viProgId] = c.clsid;
                 }
-                // The class's property-page class, served by this module too.
-                if (const auto page = pageClassOf(ci)) {
+                // The class's property-page classes, served by this module too.
+                for (const auto& page : pageClassesOf(ci)) {
                     ClassEntry p;
-                    p.clsid = page->clsid;
+                    p.clsid = page.clsid;
                     p.path = path;
-                    p.progId = page->progId;
-                    p.viProgId = page->progId.substr(0, page->progId.rfind('.'));
-                    p.typeName = page->typeName;
+                    p.progId = page.progId;
+                    p.viProgId = page.versionIndependentProgId();
+                    p.typeName = page.typeName;
                     p.typeLib = m_typeLib.id;
                     p.libMajor = m_typeLib.major;
                     p.libMinor = m_typeLib.minor;
@@ -135,9 +136,9 @@ HRESULT ModuleServer::unregisterServer() {
                 d.classes.erase(sc.info->clsid);
                 d.servers.erase(sc.info->clsid);
                 std::erase_if(d.progIds, [&](const auto& e) { return e.second == sc.info->clsid; });
-                if (const auto page = pageClassOf(*sc.info)) {
-                    d.classes.erase(page->clsid);
-                    std::erase_if(d.progIds, [&](const auto& e) { return e.second == page->clsid; });
+                for (const auto& page : pageClassesOf(*sc.info)) {
+                    d.classes.erase(page.clsid);
+                    std::erase_if(d.progIds, [&](const auto& e) { return e.second == page.clsid; });
                 }
             }
         });
@@ -157,8 +158,9 @@ HRESULT ModuleServer::getClassObject(const Guid& clsid, const Guid& iid, void** 
         }
     }
     for (const auto& sc : m_classes) {
-        if (const auto page = pageClassOf(*sc.info); page && page->clsid == clsid) {
-            auto factory = makeRef<ClassFactory>(*this, sc, true);
+        for (auto& page : pageClassesOf(*sc.info)) {
+            if (page.clsid != clsid) continue;
+            auto factory = makeRef<ClassFactory>(*this, sc, std::move(page));
             return factory->queryInterface(iid, out);
         }
     }

@@ -168,6 +168,11 @@ struct PageField {
 struct PageInfo {
     std::string_view caption;
     std::span<const PageField> fields;
+    // A page that is a property-page class of its own names it ("LIB.NamePropPage2"); its identifier
+    // is the one given, else one derived from that name. Pages naming none (or the class's derived
+    // name) are served together by the class's property-page class (pageClassesOf).
+    std::string_view progId{};
+    Guid clsid{};
 };
 
 struct ClassInfo {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/com/dispatch.h"
 #include "platform/com/typeinfo.h"
@@ -45,7 +46,8 @@ public:
     static constexpr Guid IID = guid("{3A6F0C53-8E1B-4D27-9B40-6C2D5E7F1A93}");
     // The control the pages show; E_INVALIDARG for a control of another class (or none).
     virtual HRESULT setObject(RefPtr<IDispatch> control) = 0;
-    // The class's page model: a caption and fields per page; empty before setObject.
+    // The page model of the pages this page class serves: a caption and fields per page; empty
+    // before setObject.
     virtual std::span<const PageInfo> pages() const = 0;
     // The control's own windows for pages without fields, null when it draws none.
     virtual RefPtr<IPropertyPageWindows> windows() const = 0;
@@ -54,20 +56,32 @@ protected:
     ~IPropertyPage() = default;
 };
 
-// The property-page class of a control class: its identifier (the class's pageClsid, else a
-// name-based one derived from the class identifier), its programmatic identifier (the class's with
-// "PropPage" in place of "Ctrl": "LIB.NamePropPage.1") and type name ("Name Property Page"). Nothing
-// for a class without pages or whose programmatic identifier has no "Ctrl" part.
+// A property-page class of a control class. The class's own one (identifier: the class's pageClsid,
+// else a name-based one derived from the class identifier; programmatic identifier: the class's with
+// "PropPage" in place of "Ctrl", "LIB.NamePropPage.1"; type name "Name Property Page") serves every
+// page that names no class of its own. A page that names one is served alone by it (identifier: the
+// page's clsid, else name-based from its programmatic identifier; type name "Name Caption Property
+// Page"). `pages` are the indices in the control class's page table the page class serves, in order.
 struct PageClass {
     Guid clsid;
     std::string progId;
     std::string typeName;
+    std::vector<std::size_t> pages;
+    // "LIB.NamePropPage" for "LIB.NamePropPage.1"; the identifier itself when it carries no version.
+    std::string versionIndependentProgId() const;
 };
+// Every property-page class of a control class, the class's own first (when it serves any page).
+// Empty for a class without pages; a class whose programmatic identifier has no "Ctrl" part has only
+// the page classes its pages name.
+std::vector<PageClass> pageClassesOf(const ClassInfo& cls);
+// The class's own property-page class (the one serving the pages that name none), if it has one.
 std::optional<PageClass> pageClassOf(const ClassInfo& cls);
 
 class ModuleServer;
-// A page object of a control class; what the property-page class's class object makes (counted as
-// one of the server's live objects when a server is given).
+// A page object of a control class serving the given page class's pages (all of the class's pages
+// when none is given); what a property-page class's class object makes (counted as one of the
+// server's live objects when a server is given).
 RefPtr<IPropertyPage> createPropertyPage(const ClassInfo& cls, ModuleServer* server = nullptr);
+RefPtr<IPropertyPage> createPropertyPage(const ClassInfo& cls, const PageClass& pageClass, ModuleServer* server = nullptr);
 
 } // namespace plat::com
