@@ -73,8 +73,9 @@ int dividerRowsOf(int style) { return style == 1 || style == 2 ? 1 : style == 3 
 
 DWORD CKv3dDriveCtrl::windowStyle() const
 {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE |
-                  CBS_HASSTRINGS;
+    // The vertical scroll style goes on to the drop-down; the field itself shows no bar.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
+                  CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS;
     if (!const_cast<CKv3dDriveCtrl*>(this)->enabled()) style |= WS_DISABLED;
     return style;
 }

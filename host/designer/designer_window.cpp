@@ -16,6 +16,7 @@
 #include "platform/cdlg/common_dialogs.h"
 #include "platform/fs/paths.h"
 #include "platform/gfx/constants.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
@@ -465,6 +466,21 @@ bool DesignerWindow::command(std::string_view name) {
     return false;
 }
 
+void DesignerWindow::refresh() {
+    if (m_surface) m_surface->refresh();
+    updateTitle();
+}
+
+bool DesignerWindow::screenshot(const std::string& path, std::string& error) {
+    if (!m_hwnd) {
+        error = "the designer window is closed";
+        return false;
+    }
+    // Everything pending is painted first, the children too (the toolbox, the form, the grid).
+    plat::redrawWindow(m_hwnd, nullptr, nullptr, plat::RDW_UPDATENOW | plat::RDW_ALLCHILDREN);
+    return plat::headless::saveScreenshot(m_hwnd, path, &error);
+}
+
 void DesignerWindow::edit(const std::function<void(Layout&)>& step) {
     if (!m_designer) return;
     try {
@@ -552,6 +568,7 @@ void DesignerWindow::command(int id) {
 
 void DesignerWindow::exit() {
     if (!confirmDiscard()) return;
+    if (beforeClose) beforeClose();
     detach();
     if (m_hwnd) {
         plat::removeProp(m_hwnd, kProp);

@@ -5,6 +5,7 @@
 // go, saves, runs a copy of the form in a second formhost, and opens the form's code-behind in the
 // user's editor.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,14 @@ public:
     // false when there is none. Runs it as the menu does.
     bool command(std::string_view name);
     void command(int id);
+    // After a step made past the window (a script working its designer): the surface, the handles,
+    // the property window and the title show the new state, as after the window's own commands.
+    void refresh();
+    // The whole window (menu bar, toolbox, form, property window) as a PNG, written atomically;
+    // false and `error` when it cannot be.
+    bool screenshot(const std::string& path, std::string& error);
+    // Called as the window closes (Exit, the close box), while everything still shows.
+    std::function<void()> beforeClose;
 
     plat::HWND hwnd() const { return m_hwnd; }
     plat::HWND pane() const { return m_pane; }

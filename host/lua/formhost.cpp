@@ -49,24 +49,43 @@ bool writePng(host::Form& form, const std::string& path) {
 }
 
 // The designer on a form file (a new form when there is none) until its window closes; headless it
-// runs for --run-for milliseconds of virtual time. A form file the host refuses opens nothing.
-int runDesigner(host::LuaHost& lua, const std::string& path, bool headless, std::uint64_t runFor) {
+// runs for --run-for milliseconds of virtual time. A form file the host refuses opens nothing. The
+// screenshot is the designer's whole window: taken as it closes, or headless at the end of the run.
+int runDesigner(host::LuaHost& lua, const std::string& path, bool headless, std::uint64_t runFor,
+                const std::string& screenshot) {
     std::string why;
     host::designer::DesignerWindow* window = host::binding::openDesignerWindow(lua.state(), path, why);
     if (!window) {
         std::fprintf(stderr, "formhost: %s\n", why.c_str());
         return 1;
     }
+    bool shot = false, shotFailed = false;
+    auto takeShot = [&] {
+        if (screenshot.empty() || shot) return;
+        shot = true;
+        std::string error;
+        if (!window->screenshot(screenshot, error)) {
+            std::fprintf(stderr, "formhost: cannot write %s: %s\n", screenshot.c_str(), error.c_str());
+            shotFailed = true;
+        }
+    };
     if (headless) {
         lua.advance(runFor);
-        return 0;
+        if (!screenshot.empty()) {
+            lua.pump();
+            if (window->closed()) std::fprintf(stderr, "formhost: the designer was closed; no screenshot\n");
+            else takeShot();
+        }
+        return shotFailed ? 1 : 0;
     }
+    window->beforeClose = takeShot;
     plat::MSG msg;
     while (!window->closed() && plat::getMessage(msg) > 0) {
         plat::translateMessage(msg);
         plat::dispatchMessage(msg);
     }
-    return 0;
+    window->beforeClose = {};
+    return shotFailed ? 1 : 0;
 }
 
 } // namespace
@@ -136,7 +155,7 @@ int main(int argc, char** argv) {
         if (!script.empty()) {
             status = lua.runScript(script, scriptArgs, beforeScript);
         } else if (design) {
-            status = runDesigner(lua, form, headless, static_cast<std::uint64_t>(runFor));
+            status = runDesigner(lua, form, headless, static_cast<std::uint64_t>(runFor), screenshot);
         } else {
             plat::com::RefPtr<host::Form> f;
             if (!lua.loadForm(form, f)) return 1;

@@ -282,6 +282,26 @@ int dSet(lua_State* L) {
     return 2;
 }
 
+// A step a script makes shows as a person's would: the designer window working this designer
+// refreshes its surface (handles, grid), its docked property window and its title; a designer without
+// the window has the property window scripts opened on it re-read its control's values.
+void showStep(DesignerBox& box) {
+    if (g_window && !g_window->closed() && g_window->designer() == box.designer) {
+        g_window->refresh();
+    } else if (box.grid && plat::isWindow(box.grid->hwnd())) {
+        box.grid->refresh();
+    }
+    if (g_host) g_host->pump();
+}
+
+template <lua_CFunction F>
+int stepped(lua_State* L) {
+    auto* box = static_cast<DesignerBox*>(luaL_checkudata(L, 1, kDesignerMeta));
+    const int results = F(L);
+    if (box->designer && !box->designer->form().isClosed()) showStep(*box);
+    return results;
+}
+
 // ---- The property window and the pages ------------------------------------------------------------
 
 designer::PropertyWindow& checkGrid(lua_State* L) {
@@ -334,8 +354,9 @@ int dPropertyWindow(lua_State* L) {
 
 // d:gridRows() -> {name, value, greyed, editor, top, height}: the rows as the grid shows them
 int dGridRows(lua_State* L) {
+    // What the grid shows, not refreshed first: every step keeps it current, so this reads what a
+    // person would see.
     auto& grid = checkGrid(L);
-    grid.refresh();
     const auto& rows = grid.rows();
     lua_createtable(L, static_cast<int>(rows.size()), 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -468,18 +489,18 @@ int dForm(lua_State* L) {
 
 const luaL_Reg kDesignerMethods[] = {
     {"toolbox", guarded<dToolbox>}, {"items", guarded<dItems>}, {"selection", guarded<dSelection>},
-    {"draw", guarded<dDraw>}, {"click", guarded<dClick>}, {"band", guarded<dBand>},
-    {"select", guarded<dSelect>}, {"selectAll", guarded<dSelectAll>}, {"move", guarded<dMove>},
-    {"size", guarded<dSize>}, {"key", guarded<dKey>}, {"delete", guarded<dStep<&Layout::deleteSelection>>},
-    {"copy", guarded<dCopy>}, {"cut", guarded<dCut>}, {"paste", guarded<dStep<&Layout::paste>>},
-    {"undo", guarded<dUndo>}, {"redo", guarded<dRedo>},
-    {"bringToFront", guarded<dStep<&Layout::bringToFront>>}, {"sendToBack", guarded<dStep<&Layout::sendToBack>>},
-    {"alignLefts", guarded<dStep<&Layout::alignLefts>>}, {"makeSameSize", guarded<dStep<&Layout::makeSameSize>>},
-    {"grid", guarded<dGrid>}, {"save", guarded<dSave>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},
-    {"properties", guarded<dProperties>}, {"set", guarded<dSet>},
+    {"draw", guarded<stepped<dDraw>>}, {"click", guarded<stepped<dClick>>}, {"band", guarded<stepped<dBand>>},
+    {"select", guarded<stepped<dSelect>>}, {"selectAll", guarded<stepped<dSelectAll>>}, {"move", guarded<stepped<dMove>>},
+    {"size", guarded<stepped<dSize>>}, {"key", guarded<stepped<dKey>>}, {"delete", guarded<stepped<dStep<&Layout::deleteSelection>>>},
+    {"copy", guarded<dCopy>}, {"cut", guarded<stepped<dCut>>}, {"paste", guarded<stepped<dStep<&Layout::paste>>>},
+    {"undo", guarded<stepped<dUndo>>}, {"redo", guarded<stepped<dRedo>>},
+    {"bringToFront", guarded<stepped<dStep<&Layout::bringToFront>>>}, {"sendToBack", guarded<stepped<dStep<&Layout::sendToBack>>>},
+    {"alignLefts", guarded<stepped<dStep<&Layout::alignLefts>>>}, {"makeSameSize", guarded<stepped<dStep<&Layout::makeSameSize>>>},
+    {"grid", guarded<stepped<dGrid>>}, {"save", guarded<stepped<dSave>>}, {"modified", guarded<dModified>}, {"form", guarded<dForm>},
+    {"properties", guarded<dProperties>}, {"set", guarded<stepped<dSet>>},
     {"propertyWindow", guarded<dPropertyWindow>}, {"gridRows", guarded<dGridRows>}, {"gridSet", guarded<dGridSet>},
     {"gridChoose", guarded<dGridChoose>}, {"gridLines", guarded<dGridLines>}, {"gridPress", guarded<dGridPress>},
-    {"gridClear", guarded<dGridClear>}, {"pages", guarded<dPages>}, {"pageCaptions", guarded<dPageCaptions>},
+    {"gridClear", guarded<dGridClear>}, {"pages", guarded<stepped<dPages>>}, {"pageCaptions", guarded<dPageCaptions>},
     {"gridMouse", guarded<dGridMouse>}, {"gridKey", guarded<dGridKey>}, {"gridType", guarded<dGridType>},
     {nullptr, nullptr},
 };

@@ -509,7 +509,37 @@ void answerHeadless(HWND dlg)
     }
 }
 
+// Visible and enabled all the way up to its top-level window.
+bool canTakeFocus(HWND h)
+{
+    if (!isWindow(h) || !isWindowVisible(h)) return false;
+    for (HWND p = h; p; p = hasStyle(p, WS_CHILD) ? getParent(p) : 0)
+        if (!isWindowEnabled(p)) return false;
+    return true;
+}
+
 } // namespace
+
+FocusBeforeBox ui::focusBeforeBox()
+{
+    FocusBeforeBox f;
+    f.window = getFocus();
+    f.top = f.window ? getAncestorTopLevel(f.window) : 0;
+    return f;
+}
+
+void ui::giveFocusBack(const FocusBeforeBox& before, HWND owner)
+{
+    if (!before.window) return; // nobody had it: nothing to give back
+    const HWND now = getFocus();
+    if (now == before.window) return;
+    if (now) {
+        const HWND nowTop = getAncestorTopLevel(now);
+        if (nowTop != before.top && (!owner || nowTop != getAncestorTopLevel(owner))) return;
+    }
+    if (canTakeFocus(before.window)) setFocus(before.window);
+    else if (owner && canTakeFocus(owner)) setFocus(owner);
+}
 
 LRESULT dialogBox(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM initParam)
 {
@@ -528,6 +558,7 @@ LRESULT ui::runModalDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, 
         }
         return wrapped ? wrapped(h, m, w, l) : 0;
     };
+    const FocusBeforeBox focus = focusBeforeBox();
     DialogTemplate visible = tpl;
     visible.style &= ~WS_VISIBLE; // shown below, after the owner is disabled
     const bool disable = owner && isWindow(owner) && isWindowEnabled(owner);
@@ -580,6 +611,7 @@ LRESULT ui::runModalDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, 
     if (disable && isWindow(owner)) enableWindow(owner, true);
     if (isWindow(dlg)) destroyWindow(dlg);
     if (disable && isWindow(owner) && state().backend().interactive()) setActiveWindow(owner);
+    giveFocusBack(focus, owner);
     return result;
 }
 

@@ -303,4 +303,15 @@ void notifyParents(HWND child, WORD event, const Point* screenPoint);
 // modal answer handler (or the default answer) ends it at once.
 LRESULT runModalDialog(const DialogTemplate& tpl, HWND owner, DLGPROC proc, LPARAM initParam, bool person);
 
+// The keyboard focus around a modal box, on every back end: taken before the owner is disabled (which
+// takes the focus away), given back once the box is gone to the window that had it, or to the owner
+// when that window can no longer take it. An answer that sent the focus to another top-level window
+// keeps it there.
+struct FocusBeforeBox {
+    HWND window = 0;
+    HWND top = 0; // its top-level window, remembered in case the window goes
+};
+FocusBeforeBox focusBeforeBox();
+void giveFocusBack(const FocusBeforeBox& before, HWND owner);
+
 } // namespace plat::ui

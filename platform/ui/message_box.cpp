@@ -209,6 +209,7 @@ int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     int answer = 0;
     if (const ModalHandler h = modalHandler()) {
         // The owner is disabled while the box is up, as a modal box does, and enabled again after.
+        const ui::FocusBeforeBox focus = ui::focusBeforeBox();
         const bool disable = owner && isWindow(owner) && isWindowEnabled(owner);
         if (disable) enableWindow(owner, false);
         ModalRequest request;
@@ -227,6 +228,7 @@ int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT
             if (!answer && a->id) answer = a->id;
         }
         if (disable && isWindow(owner)) enableWindow(owner, true);
+        ui::giveFocusBack(focus, owner);
     } else if (ui::state().backend().interactive()) {
         answer = showMessageBoxWindow(owner, t, c, type);
     }

@@ -39,3 +39,23 @@ check.eq(w:closed(), false, "Cancel keeps the designer open")
 app.onDialog(function() return "No" end)
 w:command("Exit")
 check.eq(w:closed(), true, "closed without saving")
+
+-- formhost --design --screenshot in a window takes the designer's whole window as it closes.
+if os.execute("command -v xdotool >/dev/null") then
+  local lowest = -1
+  while arg[lowest - 1] do lowest = lowest - 1 end
+  local png, form = check.scratch("x2.png"), check.scratch("x2.frm")
+  os.remove(png)
+  os.remove(form)
+  local title = "x2.frm - Form Designer"
+  local ok = os.execute(("timeout 60 '%s' --design '%s' --screenshot '%s' & pid=$!; " ..
+    "timeout 30 xdotool search --sync --name '%s' >/dev/null && sleep 1 && " ..
+    "xdotool search --name '%s' key --window %%1 alt+F4; wait $pid"):format(arg[lowest], form, png, title, title))
+  check.eq(ok, true, "the designer ran and closed")
+  local bytes = assert(io.open(png, "rb"), "the screenshot was written as the designer closed"):read("a")
+  check.eq(bytes:sub(1, 8), "\137PNG\r\n\26\n", "PNG signature")
+  local width, height = string.unpack(">I4>I4", bytes, 17)
+  check.eq(width .. "x" .. height, shown[win.main].width .. "x" .. shown[win.main].height, "the whole designer window")
+else
+  print("xdotool missing: the windowed screenshot is not checked")
+end

@@ -36,6 +36,8 @@ constexpr int kFieldPad = 1;    // between the edge and the item
 constexpr UINT_PTR kEditId = 1001;
 constexpr UINT kVkF4 = VK_F1 + 3;
 constexpr std::string_view kEditProcProp = "QuillonComboEditProc";
+// Scroll styles asked of the combo box are its drop-down's: a bar beside the field would scroll nothing.
+constexpr DWORD kScrollStyles = WS_VSCROLL | WS_HSCROLL;
 
 Point pointOf(LPARAM lp)
 {
@@ -94,6 +96,7 @@ private:
     HWND m_list = 0;
     HWND m_edit = 0;
     DWORD m_style = 0;
+    DWORD m_listScroll = 0; // the scroll styles the combo box was made with, passed on to the list
     Font m_font;
     int m_fieldItemHeight = 0;
     int m_listHeight = 0;
@@ -112,7 +115,14 @@ private:
 
 LRESULT ComboBox::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) setWindowLongPtr(hwnd, kStateOffset, reinterpret_cast<LONG_PTR>(new ComboBox(hwnd)));
+    if (msg == WM_NCCREATE) {
+        auto* created = new ComboBox(hwnd);
+        setWindowLongPtr(hwnd, kStateOffset, reinterpret_cast<LONG_PTR>(created));
+        // Taken off before the frame is measured, so the field never makes room for a bar.
+        const auto style = static_cast<DWORD>(getWindowLong(hwnd, GWL_STYLE));
+        created->m_listScroll = style & kScrollStyles;
+        if (created->m_listScroll) setWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~kScrollStyles));
+    }
     ComboBox* cb = from(hwnd);
     if (!cb) return defWindowProc(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
@@ -191,7 +201,9 @@ bool ComboBox::create(const CREATESTRUCT& cs)
         sendMessage(getParent(m_hwnd), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
         if (mis.itemHeight > 0) m_fieldItemHeight = static_cast<int>(std::min<UINT>(mis.itemHeight, 255));
     }
-    DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+    // The list always has a vertical bar for when its lines overflow (it hides while they fit), with
+    // or without the style: combo boxes made without it still scroll a long list.
+    DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | (m_listScroll & WS_HSCROLL) | LBS_NOTIFY;
     if (m_style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
     if (m_style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
     if (m_style & CBS_SORT) listStyle |= LBS_SORT;
@@ -538,6 +550,9 @@ LRESULT ComboBox::handle(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_CREATE: return create(*reinterpret_cast<const CREATESTRUCT*>(lParam)) ? 0 : -1;
     case WM_DESTROY: destroy(); break;
+    case WM_STYLECHANGING:
+        if (wParam == static_cast<WPARAM>(GWL_STYLE)) reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew &= ~kScrollStyles;
+        break;
     case WM_WINDOWPOSCHANGING: {
         // A taller window means a taller list; the window keeps the field's height.
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);

@@ -386,8 +386,6 @@ TEST_F(EditorUiTest, RemoveAndClosingATableWindowAskFirst) {
         {"close box, No", [&] { plat::sendMessage(window(1).hwnd(), plat::WM_CLOSE); }, "No", 2},
         {"Ctrl+F4, No",
          [&] {
-             // The keyboard is in the front table window, as after a click there.
-             plat::setFocus(activeChild());
              plat::headless::keyDown(plat::VK_CONTROL);
              plat::headless::keyPress(plat::VK_F1 + 3);
              plat::headless::keyUp(plat::VK_CONTROL);
@@ -397,8 +395,6 @@ TEST_F(EditorUiTest, RemoveAndClosingATableWindowAskFirst) {
         {"Remove, No", [&] { m_ui->command(menu_id::kRemove); }, "No", 2},
         {"Ctrl+F4, Yes",
          [&] {
-             // The keyboard is in the front table window, as after a click there.
-             plat::setFocus(activeChild());
              plat::headless::keyDown(plat::VK_CONTROL);
              plat::headless::keyPress(plat::VK_F1 + 3);
              plat::headless::keyUp(plat::VK_CONTROL);

@@ -415,3 +415,52 @@ TEST_F(Dialogs, HeadlessAnswersReachChildDialogs)
     EXPECT_EQ(asked.fields[1].name, "inner");
     EXPECT_EQ(asked.buttons, (std::vector<std::string>{"OK"})) << "the page's own buttons are not the frame's";
 }
+
+// Whichever way a box is answered, the keyboard goes back to the window that had it, or to the owner
+// when that window is gone; a handler that moved it to another window keeps it there.
+TEST_F(Dialogs, TheFocusComesBackAfterABox)
+{
+    struct Case {
+        const char* what;
+        bool handler;            // a handler answers (else nobody does, and the box gives up)
+        bool dialog;             // a modal dialog (else a message box)
+        bool destroyFocused;     // the answer destroys the window that had the focus
+        bool focusElsewhere;     // the answer moves the focus to another top-level window
+    } cases[] = {
+        {"message box, answered", true, false, false, false},
+        {"message box, nobody to ask", false, false, false, false},
+        {"dialog, answered", true, true, false, false},
+        {"dialog, nobody to ask", false, true, false, false},
+        {"message box, focused window gone", true, false, true, false},
+        {"dialog, focused window gone", true, true, true, false},
+        {"dialog, the answer moved the focus", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND owner = topLevel();
+        const HWND field = child(owner, {10, 10, 100, 30});
+        const HWND other = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {500, 100, 700, 300});
+        const HWND otherField = child(other, {10, 10, 100, 30});
+        setFocus(field);
+        ASSERT_EQ(getFocus(), field);
+        auto answer = [&](const ModalRequest&) -> std::optional<ModalAnswer> {
+            if (c.destroyFocused) destroyWindow(field);
+            if (c.focusElsewhere) setFocus(otherField);
+            ModalAnswer a;
+            a.caption = c.dialog ? "OK" : "Yes";
+            return a;
+        };
+        auto previous = setModalHandler(c.handler ? ModalHandler(answer) : ModalHandler());
+        if (c.dialog) {
+            Seen seen;
+            dialogBox(form(), owner, recorder(seen, true));
+        } else {
+            messageBox(owner, "Sure?", "App", MB_YESNO);
+        }
+        setModalHandler(previous);
+        pump();
+        EXPECT_EQ(getFocus(), c.focusElsewhere ? otherField : c.destroyFocused ? owner : field);
+        destroyWindow(other);
+        destroyWindow(owner);
+    }
+}

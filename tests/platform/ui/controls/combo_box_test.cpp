@@ -333,6 +333,40 @@ TEST_F(ComboTest, DropDownWithAnEditField)
     EXPECT_EQ(codes, (std::vector<WORD>{CBN_KILLFOCUS}));
 }
 
+// The scroll style asked of the combo box is its drop-down's: the field has no bar beside it, and the
+// list shows one only while its lines overflow, whether or not the style was asked for.
+TEST_F(ComboTest, TheScrollBarBelongsToTheDropDown)
+{
+    struct Case {
+        DWORD scroll;
+        int items;
+        bool listBar;
+    } cases[] = {{WS_VSCROLL, 3, false}, {WS_VSCROLL, 30, true}, {0, 3, false}, {0, 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.scroll << ", items " << std::dec << c.items);
+        combo = createWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS | c.scroll, 20, 20,
+                               150, 200, parent, kId);
+        ASSERT_NE(combo, 0u);
+        for (int i = 0; i < c.items; ++i) sendMessage(combo, CB_ADDSTRING, 0, str("item"));
+        EXPECT_EQ(getWindowLong(combo, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL | WS_HSCROLL), 0);
+        Rect window;
+        Rect client;
+        getWindowRect(combo, window);
+        getClientRect(combo, client);
+        EXPECT_EQ(client.width(), window.width()) << "no bar beside the field";
+
+        sendMessage(combo, CB_SHOWDROPDOWN, TRUE);
+        const HWND list = dropDown();
+        ASSERT_NE(list, 0u);
+        EXPECT_EQ((getWindowLong(list, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL)) != 0, c.listBar);
+        getWindowRect(list, window);
+        getClientRect(list, client);
+        EXPECT_EQ(client.width(), window.width() - 2 - (c.listBar ? getSystemMetrics(SM_CXVSCROLL) : 0));
+        sendMessage(combo, CB_SHOWDROPDOWN, FALSE);
+        destroyWindow(combo);
+    }
+}
+
 TEST_F(ComboTest, ListMessagesAndBadIndexes)
 {
     make(CBS_DROPDOWNLIST | CBS_HASSTRINGS | CBS_SORT);
