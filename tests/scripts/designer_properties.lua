@@ -237,6 +237,25 @@ check.eq(pcall(d.propertyWindow, d, ""), true, "showing nothing after the delete
 check.eq(d:gridRows()[1].name .. " " .. d:gridRows()[1].value, "Name Props", "and shows the form's own rows")
 check.eq(#boxes, boxesBefore, "and no box")
 
+-- Pages that are property-page classes of their own (the file list's three) still make one dialog,
+-- each page's fields in it and applied.
+local flName = d:draw("KVFL200.KvFileListCtrl.1", 240, 2400)
+local flFields
+answer = function(title, text, buttons, fields)
+  if title == flName .. " Properties" then
+    flFields = fields
+    return "OK", {Pattern = "*.txt", BevelSizeInner = "3"}
+  end
+  return "OK"
+end
+check.eq(d:pages(flName), true, "the file list's pages, OK")
+check.eq(flFields and flFields.Title ~= nil and flFields.Pattern ~= nil and flFields.BevelSizeInner ~= nil, true,
+         "the General, File and Bevel and Border pages' fields")
+local fl = f:find(flName)
+check.eq(fl.Pattern, "*.txt", "the File page applied")
+check.eq(fl.BevelSizeInner, 3, "the Bevel and Border page applied")
+answer = nil
+
 -- Every class of the toolbox: its rows show and its pages open (and cancel) without a fault.
 local all = app.form{name = "All", width = 12000, height = 9000}
 local da = app.designer(all)
