@@ -692,7 +692,7 @@ Begin Quillon.Form Gallery
    Begin KVGDRL.Kv3dDriveCtrl.1 Drives
       Tag = "Drive list: pick a drive (F4 or a click opens the list); the directory list follows it"
       Width = 3600
-      Height = 540
+      Height = 330
       _Version = 65536
       BackColor = &H8000000F&
       ForeColor = &H80000012&
