@@ -1,4 +1,5 @@
 #include "platform/cdlg/choose_dialogs.h"
+#include "platform/cdlg/template_parts.h"
 
 #include <array>
 #include <cstdio>
@@ -20,8 +21,10 @@ namespace plat::cdlg {
 
 namespace {
 
-constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_TABSTOP;
-constexpr DWORD kText = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using parts::addButtons;
+using parts::kChoice;
+using parts::kText;
+using parts::label;
 
 constexpr NamedColor kBasic[] = {
     {"Black", 0x000000}, {"Maroon", 0x000080}, {"Green", 0x008000}, {"Olive", 0x008080},
@@ -29,17 +32,6 @@ constexpr NamedColor kBasic[] = {
     {"Silver", 0xC0C0C0}, {"Red", 0x0000FF}, {"Lime", 0x00FF00}, {"Yellow", 0x00FFFF},
     {"Blue", 0xFF0000}, {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00}, {"White", 0xFFFFFF},
 };
-
-DialogItem label(std::string text, int x, int y, int cx)
-{
-    return {"STATIC", std::move(text), -1, "", SS_LEFT, x, y, cx, 9};
-}
-
-void addButtons(DialogTemplate& t, int x, int y)
-{
-    t.items.push_back({"BUTTON", "OK", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, x, y, 50, 14});
-    t.items.push_back({"BUTTON", "Cancel", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, x, y + 18, 50, 14});
-}
 
 void addString(HWND dlg, int id, std::string_view s)
 {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/cdlg/print_setup.h"
+#include "platform/cdlg/template_parts.h"
 #include "platform/net/connections.h"
 #include "platform/net/net_dialogs.h"
 #include "platform/ui/controls/button.h"
@@ -20,9 +21,11 @@ namespace {
 
 // ---- Item helpers ------------------------------------------------------------------------------
 
-constexpr DWORD kList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
-constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_TABSTOP;
-constexpr DWORD kText = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using parts::addButtons;
+using parts::kChoice;
+using parts::kList;
+using parts::kText;
+using parts::label;
 
 void fillList(HWND dlg, int id, const std::vector<std::string>& items, bool combo)
 {
@@ -58,17 +61,6 @@ int indexOf(const std::vector<std::string>& items, const std::string& item)
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == item) return static_cast<int>(i);
     return -1;
-}
-
-DialogItem label(std::string text, int x, int y, int cx)
-{
-    return {"STATIC", std::move(text), -1, "", SS_LEFT, x, y, cx, 9};
-}
-
-void addButtons(DialogTemplate& t, int x, int y)
-{
-    t.items.push_back({"BUTTON", "OK", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, x, y, 50, 14});
-    t.items.push_back({"BUTTON", "Cancel", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, x, y + 18, 50, 14});
 }
 
 // ---- Open and save -----------------------------------------------------------------------------
