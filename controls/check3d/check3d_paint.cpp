@@ -4,6 +4,7 @@
 #include "controls/check3d/check3d_ctrl.h"
 
 #include "frame/control_size.h"
+#include "frame/font_shortcuts.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
@@ -24,19 +25,6 @@ namespace kvchk {
 using namespace plat;
 
 namespace {
-
-Font fontOf(const com::FontDesc& d)
-{
-    LogFont lf;
-    const double points = static_cast<double>(d.size.scaled) / 10000.0;
-    lf.height = -static_cast<int>(std::lround(points * rt::pixelsPerInchY(nullptr) / 72.0));
-    lf.weight = d.weight;
-    lf.italic = d.italic;
-    lf.underline = d.underline;
-    lf.strikeOut = d.strikethrough;
-    lf.faceName = d.name;
-    return Font(lf);
-}
 
 // A line from `a` up to, not including, `b`.
 void line(Dc& dc, Point a, Point b)
@@ -228,7 +216,7 @@ void CKv3dCheckCtrl::paintCaption(Dc& dc, const Rect& item, bool focus)
     const auto stockFont = font();
     const std::string caption = text();
     if (!stockFont || caption.empty()) return;
-    const Font textFont = fontOf(stockFont->desc());
+    const Font textFont = frame::drawingFont(stockFont->desc());
     auto fontGuard = dc.select(textFont);
 
     Rect r = captionRect(item);

@@ -2,6 +2,7 @@
 
 #include "controls/extender/extender_ctrl.h"
 
+#include "frame/font_shortcuts.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/constants.h"
@@ -18,19 +19,6 @@ namespace zbext {
 using namespace plat;
 
 namespace {
-
-Font fontOf(const com::FontDesc& d)
-{
-    LogFont lf;
-    const double points = static_cast<double>(d.size.scaled) / 10000.0;
-    lf.height = -static_cast<int>(std::lround(points * rt::pixelsPerInchY(nullptr) / 72.0));
-    lf.weight = d.weight;
-    lf.italic = d.italic;
-    lf.underline = d.underline;
-    lf.strikeOut = d.strikethrough;
-    lf.faceName = d.name;
-    return Font(lf);
-}
 
 UINT textFormat(bool multiline, bool noPrefix, int alignment, int vAlignment)
 {
@@ -59,7 +47,7 @@ Size CZbExtenderCtrl::tipSize()
     }
     if (!m_autosizeToText) return Size{own.width(), own.height()};
     Dc dc = Dc::createCompatible(nullptr);
-    const Font f = fontOf(font() ? font()->desc() : com::FontDesc{});
+    const Font f = frame::drawingFont(font() ? font()->desc() : com::FontDesc{});
     auto guard = dc.select(f);
     Rect box{0, 0, kMeasureWidth, 0};
     const std::string caption = text();
@@ -91,7 +79,7 @@ void CZbExtenderCtrl::paintFace(Dc& dc, const Rect& bounds)
 
     const std::string caption = text();
     if (caption.empty() || inner.isEmpty()) return;
-    const Font f = fontOf(font() ? font()->desc() : com::FontDesc{});
+    const Font f = frame::drawingFont(font() ? font()->desc() : com::FontDesc{});
     auto guard = dc.select(f);
     const UINT format = textFormat(m_multiline, m_noPrefix, m_alignment, m_vAlignment);
     Rect box = inner;

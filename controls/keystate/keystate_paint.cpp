@@ -3,6 +3,7 @@
 #include "controls/keystate/keystate_ctrl.h"
 
 #include "frame/control_size.h"
+#include "frame/font_shortcuts.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
@@ -19,19 +20,6 @@ namespace kvkey {
 using namespace plat;
 
 namespace {
-
-Font fontOf(const com::FontDesc& d)
-{
-    LogFont lf;
-    const double points = static_cast<double>(d.size.scaled) / 10000.0;
-    lf.height = -static_cast<int>(std::lround(points * rt::pixelsPerInchY(nullptr) / 72.0));
-    lf.weight = d.weight;
-    lf.italic = d.italic;
-    lf.underline = d.underline;
-    lf.strikeOut = d.strikethrough;
-    lf.faceName = d.name;
-    return Font(lf);
-}
 
 } // namespace
 
@@ -90,7 +78,7 @@ void CKvKeyCtrl::paintItem(Dc& dc, const Rect& item, const ItemPaint& what)
     if (m_shorts[kAlignment] == 1) format |= DT_RIGHT;
     if (m_shorts[kAlignment] == 2) format |= DT_CENTER;
     if (stockFont && !caption.empty()) {
-        const Font textFont = fontOf(stockFont->desc());
+        const Font textFont = frame::drawingFont(stockFont->desc());
         auto fontGuard = dc.select(textFont);
         const bool transparent = m_flags[kFontTransparent];
         const int oldMode = dc.setBkMode(TRANSPARENT);

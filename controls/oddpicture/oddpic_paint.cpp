@@ -5,6 +5,7 @@
 #include "controls/oddpicture/oddpic_ctrl.h"
 
 #include "frame/control_size.h"
+#include "frame/font_shortcuts.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/dc.h"
@@ -26,19 +27,6 @@ namespace kvoddp {
 using namespace plat;
 
 namespace {
-
-Font fontOf(const com::FontDesc& d)
-{
-    LogFont lf;
-    const double points = static_cast<double>(d.size.scaled) / 10000.0;
-    lf.height = -static_cast<int>(std::lround(points * rt::pixelsPerInchY(nullptr) / 72.0));
-    lf.weight = d.weight;
-    lf.italic = d.italic;
-    lf.underline = d.underline;
-    lf.strikeOut = d.strikethrough;
-    lf.faceName = d.name;
-    return Font(lf);
-}
 
 // Characters, not bytes: a caption of one accented letter is still one character.
 std::size_t characters(std::string_view utf8)
@@ -157,7 +145,7 @@ Rect CKvOddPicCtrl::captionBox(Size size)
     const std::string text = captionText();
     if (characters(text) < 2 || size.cx <= 0 || size.cy <= 0) return {};
     Dc mem = Dc::createCompatible(nullptr);
-    const Font font = fontOf(fontDesc());
+    const Font font = frame::drawingFont(fontDesc());
     auto guard = mem.select(font);
     Rect extent{0, 0, size.cx, size.cy};
     mem.drawText(text, extent, DT_SINGLELINE | DT_CALCRECT);
@@ -170,7 +158,7 @@ void CKvOddPicCtrl::drawCaption(Dc& dc, const Rect& area)
 {
     const std::string text = captionText();
     if (characters(text) < 2) return;
-    const Font font = fontOf(fontDesc());
+    const Font font = frame::drawingFont(fontDesc());
     auto guard = dc.select(font);
     if (!m_fontTransparent) {
         // Opaque text sits on the container's back colour, over the text's own box.
